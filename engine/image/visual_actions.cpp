@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/desktop.h"
+#include "image/data_url.h"
 #include "image/image_codec.h"
 #include "image/template_search.h"
 
@@ -15,23 +16,11 @@ namespace {
 constexpr float kThreshold = 0.9f;
 constexpr int kLevel = 0;
 
-constexpr char kDataImagePrefix[] = "data:image/";
-constexpr char kBase64Marker[] = "base64,";
-
-// The Base64 part of a picture data URL; null when the text is not one.
-const char* base64Payload(const char* imgdata)
-{
-    if (!imgdata || std::strncmp(imgdata, kDataImagePrefix, sizeof kDataImagePrefix - 1) != 0)
-        return nullptr;
-    const char* marker = std::strstr(imgdata, kBase64Marker);
-    return marker ? marker + sizeof kBase64Marker - 1 : nullptr;
-}
-
 }  // namespace
 
 bool findOnScreen(const Corners& corners, const char* imgdata, int* outX, int* outY)
 {
-    const char* payload = base64Payload(imgdata);
+    const char* payload = dataUrlPayload(imgdata);
     if (!payload) {
         qWarning("The template is not a picture data URL (data:image/...;base64,...)");
         return false;

@@ -10,6 +10,7 @@
 #include <QScriptEngine>
 #include <QStringList>
 
+#include "module_path.h"
 #include "script_file_name.h"
 
 namespace vantor {
@@ -54,29 +55,6 @@ QStringList searchList(QScriptContext* context, QScriptEngine& engine)
     return list;
 }
 
-// The module file for `name`, or an empty text when none of the search
-// directories holds a file of that name.
-QString resolve(const QString& name, const QStringList& directories)
-{
-    const QFileInfo asPath(name);
-    const QString directoryPart = asPath.path();
-    const QString filePart = asPath.fileName();
-    for (const QString& directory : directories) {
-        qDebug().noquote() << directory;
-        if (directory.isEmpty() || !QFileInfo(directory).isDir())
-            continue;
-        QDir dir(directory);
-        dir.cd(directoryPart);
-        const QString candidate = QDir::cleanPath(dir.absoluteFilePath(filePart));
-        // A directory of that name is no module: the search goes on.
-        if (QFileInfo(candidate).isFile()) {
-            qDebug().noquote() << candidate;
-            return candidate;
-        }
-    }
-    return QString();
-}
-
 QString readModuleText(const QString& path)
 {
     QFile file(path);
@@ -115,7 +93,7 @@ LoadedModule load(const QString& path, QScriptEngine& engine)
 QScriptValue require(QScriptContext* context, QScriptEngine* engine)
 {
     const QString name = context->argument(0).toString();
-    const QString path = resolve(name, searchList(context, *engine));
+    const QString path = resolveModulePath(name, searchList(context, *engine));
     if (path.isEmpty()) {
         qDebug().noquote() << "require() file not found: " + name;
         return engine->undefinedValue();
