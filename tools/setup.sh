@@ -17,6 +17,8 @@ packages=(
   libx11-dev libxext-dev libxtst-dev libxrandr-dev libasound2-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
+  # the fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
