@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
+#include <QImageReader>
 
 namespace vantor {
 
@@ -71,10 +72,20 @@ QVector<ScriptPiece> splitScriptText(const QString& text, QSet<uint>* undecodabl
 
 QImage decodePicturePayload(const QString& payload)
 {
-    const QByteArray bytes = QByteArray::fromBase64(payload.toLatin1());
+    QByteArray bytes = QByteArray::fromBase64(payload.toLatin1());
     if (bytes.isEmpty())
         return QImage();
-    return QImage::fromData(bytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A few bytes of header may claim any size: checked before anything is allocated.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > kMaxPictureBytes) {
+        qWarning("data URL claims a %d x %d picture: too large to show", size.width(),
+                 size.height());
+        return QImage();
+    }
+    return reader.read();
 }
 
 QString encodePicturePayload(const QImage& picture)

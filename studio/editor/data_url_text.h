@@ -18,6 +18,11 @@ extern const QString kDataUrlMarker;
 // line of megabytes would make every key press on it take seconds.
 constexpr int kMaxShownPayload = 64 * 1024;
 
+// Pictures beyond this many bytes decoded (8192 x 8192 at 4 bytes per pixel,
+// the engine's own limit) are not decoded: a data URL of a hundred bytes may
+// claim gigabytes.
+constexpr qint64 kMaxPictureBytes = qint64(256) << 20;
+
 struct ScriptPiece {
     // Unshown: a data URL that is no picture and too long to show as text.
     enum Kind { Text, Picture, Unshown };
@@ -36,7 +41,8 @@ struct ScriptPiece {
 QVector<ScriptPiece> splitScriptText(const QString& text, QSet<uint>* undecodable = nullptr);
 
 // A payload decoded as Base64 (characters outside the alphabet skipped) and
-// then as a picture of any readable format; null when it is not one.
+// then as a picture of any readable format; null when it is not one or claims
+// more than kMaxPictureBytes.
 QImage decodePicturePayload(const QString& payload);
 
 // The picture as the Base64 of a PNG file; empty for a null picture.

@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vantor {
 
@@ -28,7 +29,7 @@ constexpr LineTemplate kLines[] = {
 };
 
 // A number truncated towards zero. Absurd times saturate at +-2^62, so that the
-// difference of two of them still fits in 64 bits.
+// difference of two of them fits in 64 bits but for +2^62 - -2^62 (see elapsed).
 qint64 truncated(const QJsonValue& value)
 {
     constexpr double kLimit = 4611686018427387904.0;  // 2^62
@@ -36,6 +37,14 @@ qint64 truncated(const QJsonValue& value)
     if (std::isnan(number))
         return 0;
     return qint64(std::clamp(number, -kLimit, kLimit));
+}
+
+// time - previous; saturated where +2^62 - -2^62 would leave 64 bits.
+qint64 elapsed(qint64 time, qint64 previous)
+{
+    if (previous < 0 && time > std::numeric_limits<qint64>::max() + previous)
+        return std::numeric_limits<qint64>::max();
+    return time - previous;
 }
 
 QString statement(const QJsonObject& record)
@@ -63,7 +72,7 @@ QString recordingToScript(const QJsonArray& records)
         const QJsonObject record = value.toObject();
         const qint64 time = truncated(record.value(QLatin1String("time")));
         if (previous != 0)
-            script += QStringLiteral("sleep(%1);\n").arg(time - previous);
+            script += QStringLiteral("sleep(%1);\n").arg(elapsed(time, previous));
         previous = time;
         script += statement(record);
     }
