@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz (clang-14, AddressSanitizer and UBSan) in
 # their own build folder, writes their seed corpora afresh and runs one target, or
-# all of them one after the other, for SECONDS each on its seeds plus what earlier runs
+# all of them (as many at once as there are processors), for SECONDS each on its seeds plus what earlier runs
 # found (kept in <build>/fuzz/corpus/<target>). Exits non-zero when any target finds a
 # crash, a hang, a leak, an allocation beyond the limit or a broken check; the input
 # that did it is kept in <build>/fuzz/findings/<target>/ and the log in
@@ -45,7 +45,7 @@ fi
 bash tools/setup.sh clang-14 libfuzzer-14-dev libclang-rt-14-dev
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Fuzz \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTAVIX_FUZZ=ON \
   -DTAVIX_BUILD_TESTS=OFF -DTAVIX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 work=$build_dir/fuzz
@@ -58,22 +58,41 @@ rm -rf "$work/seeds"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=0:detect_stack_use_after_return=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}
-status=0
-printf '%-20s %10s %8s %6s %6s %s\n' target executions exec/s cov ft result
-for t in "${targets[@]}"; do
+
+# One target's run; its summary line goes to <work>/results/<target>.
+fuzz_one() {
+  local t=$1 log=$work/logs/$1.log result=ok
   mkdir -p "$work/corpus/$t" "$work/findings/$t" "$work/seeds/$t"
-  log=$work/logs/$t.log
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=600
-           -max_len="${max_len[$t]}" -print_final_stats=1 -artifact_prefix="$work/findings/$t/")
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=600
+                 -max_len="${max_len[$t]}" -print_final_stats=1 -artifact_prefix="$work/findings/$t/")
   [ -n "${dictionary[$t]:-}" ] && options+=(-dict="$root/tests/fuzz/dictionaries/${dictionary[$t]}.dict")
-  result=ok
-  "$build_dir/bin/${t}_fuzz" "${options[@]}" "$work/corpus/$t" "$work/seeds/$t" >"$log" 2>&1 || { result="FOUND (see $log)"; status=1; }
+  "$build_dir/bin/${t}_fuzz" "${options[@]}" "$work/corpus/$t" "$work/seeds/$t" >"$log" 2>&1 ||
+    result="FOUND (see $log)"
+  local runs speed last cov ft
   runs=$(grep -oP 'stat::number_of_executed_units: \K\d+' "$log" || echo -)
   speed=$(grep -oP 'stat::average_exec_per_sec: +\K\d+' "$log" || echo -)
   last=$(grep -P '^#\d+\s' "$log" | tail -n 1)
   cov=$(grep -oP 'cov: \K\d+' <<<"$last" || echo -)
   ft=$(grep -oP 'ft: \K\d+' <<<"$last" || echo -)
-  printf '%-20s %10s %8s %6s %6s %s\n' "$t" "$runs" "$speed" "$cov" "$ft" "$result"
-  [ "$result" = ok ] || grep -m 3 -E 'ERROR|runtime error|fuzz check failed|SUMMARY' "$log" | sed 's/^/    /' || true
+  {
+    printf '%-20s %10s %8s %6s %6s %s\n' "$t" "$runs" "$speed" "$cov" "$ft" "$result"
+    [ "$result" = ok ] || grep -m 3 -E 'ERROR|runtime error|fuzz check failed|SUMMARY' "$log" | sed 's/^/    /' || true
+  } >"$work/results/$t"
+}
+
+# As many targets at once as there are processors (TAVIX_FUZZ_JOBS to choose).
+jobs=${TAVIX_FUZZ_JOBS:-$(nproc)}
+rm -rf "$work/results"
+mkdir -p "$work/results"
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$t" &
+done
+wait
+status=0
+printf '%-20s %10s %8s %6s %6s %s\n' target executions exec/s cov ft result
+for t in "${targets[@]}"; do
+  cat "$work/results/$t"
+  grep -q ' ok$' "$work/results/$t" || status=1
 done
 exit $status
