@@ -18,24 +18,25 @@ build_dir=$(realpath -m "${TAVIX_FUZZ_BUILD_DIR:-build-fuzz}")
 
 # Each target with the longest input it is given (long enough to reach the result
 # arrays' limits where a format has them) and its dictionary, if any.
-# The typing and key-combination parsers of the typing vocabulary join this table
-# when they exist (see tests/fuzz/CMakeLists.txt).
 declare -A max_len=(
   [byte_texts]=40000 [cipher_texts]=24000 [picture_bytes]=8192 [picture_data_url]=12000
   [qr_decode]=8192 [zip_unpack]=16384 [script_encoding]=4096 [editor_script_text]=16384
-  [recording_script]=8192 [module_name]=1024
+  [recording_script]=8192 [module_name]=1024 [key_combination]=256 [typed_text]=4096
 )
 declare -A dictionary=(
   [picture_bytes]=pictures [picture_data_url]=data_url [qr_decode]=pictures [zip_unpack]=zip
   [script_encoding]=script_encoding [editor_script_text]=data_url [recording_script]=recording
-  [module_name]=module_name
+  [module_name]=module_name [key_combination]=key_combination
 )
 all=(byte_texts cipher_texts picture_bytes picture_data_url qr_decode zip_unpack
      script_encoding editor_script_text recording_script module_name)
+# The typing vocabulary's parsers, once their sources are in the tree.
+[ -f engine/core/key_combination.cpp ] && all+=(key_combination)
+[ -f platform/common/typing.cpp ] && all+=(typed_text)
 
 if [ "$which" = all ]; then
   targets=("${all[@]}")
-elif [ -n "${max_len[$which]:-}" ]; then
+elif [[ " ${all[*]} " == *" $which "* ]]; then
   targets=("$which")
 else
   echo "usage: bash tools/fuzz.sh [TARGET|all] [SECONDS]; targets: ${all[*]}" >&2

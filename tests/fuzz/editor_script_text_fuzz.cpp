@@ -61,7 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     tavix::fuzz::Input in(data, size);
     const uint8_t mode = in.byte();
-    const QString text = QString::fromUtf8(in.rest());
+    // Mode bit 4: the rest is a picture file, quoted as a data URL in a line of script.
+    const QString text = (mode & 4)
+        ? QStringLiteral("a(\"%1%2\");\n")
+              .arg(kDataUrlPrefix,
+                   QString::fromLatin1(tavix::fuzz::withPngChecksums(in.rest()).toBase64()))
+        : QString::fromUtf8(in.rest());
     if (mode % 2 == 0)
         splitAndJoin(text, mode & 2);
     else

@@ -61,6 +61,37 @@ private:
     std::size_t pos_ = 0;
 };
 
+// PNG chunks with their checksums recomputed: a mutated header would otherwise
+// never get past the checksum, and the decoder's handling of what the header
+// claims (sizes above all) would go untried. Other bytes are left as they are.
+inline QByteArray withPngChecksums(QByteArray png)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(signature))
+        return png;
+    const auto be32 = [&](int at) {
+        return quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
+            | quint32(uchar(png[at + 2])) << 8 | quint32(uchar(png[at + 3]));
+    };
+    for (int at = 8; at + 12 <= png.size();) {
+        const quint32 length = be32(at);
+        if (length > quint32(png.size() - at - 12))
+            break;
+        quint32 crc = 0xFFFFFFFFu;
+        for (int i = at + 4; i < at + 8 + int(length); ++i) {
+            crc ^= uchar(png[i]);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc = ~crc;
+        const int end = at + 8 + int(length);
+        for (int i = 0; i < 4; ++i)
+            png[end + i] = char(crc >> (24 - 8 * i));
+        at = end + 4;
+    }
+    return png;
+}
+
 [[noreturn]] inline void fail(const char* what, const char* file, int line)
 {
     std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", what, file, line);

@@ -215,6 +215,9 @@ void scriptEncodings()
 
 void editorTexts()
 {
+    // Mode 4: a picture file the harness quotes as a data URL.
+    seed("editor_script_text", "picture_file", "\x04"_b + encoded(sample(), "png"));
+    seed("editor_script_text", "picture_file_jpeg", "\x06"_b + encoded(sample(), "jpg"));
     const QByteArray png = encoded(sample(), "png").toBase64();
     const QByteArray line = "imagev.mouseLeftClick(\"data:image/png;base64," + png + "\");";
     seed("editor_script_text", "two_pictures",
@@ -300,6 +303,24 @@ void moduleNames()
         seed("module_name", qPrintable(QStringLiteral("name%1").arg(i++)), QByteArray(name));
 }
 
+void typing()
+{
+    int i = 0;
+    for (const char* text :
+         {"ctrl+shift+s", "Alt + F4", "win+r", "ctrl+ctrl", "f24+pagedown", "CONTROL+Escape+del",
+          "ctrl++", " + a", "f25", "ctrl+shift+alt+super+z"})
+        seed("key_combination", qPrintable(QStringLiteral("combination%1").arg(i++)),
+             QByteArray(text));
+    // Typed text: which keysyms the map has, the number of spare keys, the text.
+    seed("typed_text", "ascii", "\x80\x02Hello, world!\n"_b);
+    seed("typed_text", "mixed",
+         "\x40\x01Gr\xc3\xbc\xc3\x9f"
+         "e \xe4\xbd\xa0\xe5\xa5\xbd\t\xf0\x9f\x98\x80\r\n"_b);
+    seed("typed_text", "no_spare_keys", "\x10\x00\xe4\xbd\xa0\xe5\xa5\xbd abc\r"_b);
+    seed("typed_text", "controls", "\xff\x03a\x01\x7f\x1b\r\rb"_b);
+    seed("typed_text", "malformed", "\x80\x02\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"_b);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -319,5 +340,6 @@ int main(int argc, char** argv)
     archives();
     qrCodes();
     moduleNames();
+    typing();
     return 0;
 }

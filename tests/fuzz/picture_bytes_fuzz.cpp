@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const QByteArray bytes =
+        fuzz::withPngChecksums(QByteArray(reinterpret_cast<const char*>(data), int(size)));
     const QImage picture = core::decodeImageBytes(bytes);
     if (!picture.isNull())
         FUZZ_CHECK(qint64(picture.width()) * picture.height() * 4 <= core::kMaxDecodedBytes);

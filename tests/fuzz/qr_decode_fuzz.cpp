@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Input in(data, size);
-    const QImage picture = in.byte() % 2 == 0 ? core::decodeImageBytes(in.rest()) : grayPicture(in);
+    const QImage picture = in.byte() % 2 == 0
+        ? core::decodeImageBytes(fuzz::withPngChecksums(in.rest()))
+        : grayPicture(in);
     const QByteArray text = qr::readBarcode(picture);
     FUZZ_CHECK(picture.isNull() ? text.isEmpty() : true);
     return 0;
