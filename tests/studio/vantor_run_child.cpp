@@ -90,17 +90,22 @@ function describe(v) {
 function check(label, f) {
     var line;
     try { line = describe(f()); } catch (e) { line = "threw " + e; }
-    log.info(label + "\t" + line);
+    log.info("@check@" + label + "\t" + line);
 }
 )";
 
 QMap<QString, QString> checkedResults(const QString& out)
 {
     QMap<QString, QString> results;
+    // Some engine messages go to standard output without a line end: a line
+    // may start with one of them.
+    const QString marker = QStringLiteral("@check@");
     for (const QString& line : out.split(QLatin1Char('\n'))) {
-        const int tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            results.insert(line.left(tab), line.mid(tab + 1));
+        const int start = line.indexOf(marker);
+        const int tab = line.indexOf(QLatin1Char('\t'), start);
+        if (start >= 0 && tab > 0)
+            results.insert(line.mid(start + marker.size(), tab - start - marker.size()),
+                           line.mid(tab + 1));
     }
     return results;
 }

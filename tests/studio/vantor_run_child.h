@@ -43,7 +43,7 @@ private:
 QProcessEnvironment withRecordingOpener(const ScriptFolder& folder, const QString& log);
 
 // Script text that defines check(label, f): it calls f and writes one line,
-// the label, a tab and what f returned: "undefined", "null", "boolean true",
+// a marker, the label, a tab and what f returned: "undefined", "null", "boolean true",
 // "number 3", "text \"...\"" (JSON), "array [...]" (JSON), "point x,y" for
 // an object of exactly x and y, "object" for anything else, or "threw " and
 // the exception.
