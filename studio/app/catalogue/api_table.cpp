@@ -152,7 +152,9 @@ std::vector<ApiMethod> makeMethods()
         {"file", "getFileStringDate", "file.getFileStringDate(path)", {{{path}, kText}},
          "The last modification in local time, \"yyyy-MM-dd HH:mm:ss\"."},
         {"file", "getName", "file.getName(path)", {{{path}, kText}}, "The file name without its folder."},
-        {"file", "isDir", "file.isDir(path)", {{{path}, kBool}}, "Whether the path is a folder."},
+        {"file", "isDir", "file.isDir(path)", {{{path}, kBool}},
+         "Whether the path is a readable folder given by an absolute path: a relative path gives false "
+         "even when the folder exists."},
         {"file", "isEmptyDir", "file.isEmptyDir(path)", {{{path}, kBool}},
          "Whether the path is a folder without entries. A regular file counts as empty (true); "
          "false when nothing exists there."},
@@ -329,7 +331,8 @@ std::vector<ApiMethod> makeMethods()
         {"utils", "decodeDes", "utils.decodeDes(eData, password)", {{{src, key}, kText}}, "Deciphers DES text made by `utils.encodeDes`."},
         {"utils", "decodeQRCode", "utils.decodeQRCode(img)",
          {{{img}, kText}, {{req("imageFile", "text")}, kText}},
-         "The text of a QR code (or Code 128 bar code) in a picture handle or a picture file."},
+         "The text of a QR code (or Code 128 bar code) in a picture handle or a picture file; \"\" when "
+         "none is found (a message goes to standard output)."},
         {"utils", "decodeRc4", "utils.decodeRc4(eData, password)", {{{src, key}, kText}}, "Deciphers RC4 text made by `utils.encodeRc4`."},
         {"utils", "encodeAes", "utils.encodeAes(data, password)", {{{src, key}, kText}}, "Enciphers text with AES."},
         {"utils", "encodeBase64", "utils.encodeBase64(data)", {{{req("input", "text")}, kText}}, "The Base64 of the text's UTF-8 bytes."},
