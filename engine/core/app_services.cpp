@@ -1,7 +1,6 @@
 #include "app_services.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -39,7 +38,7 @@ bool launchApp(const QString& path)
     // a FAT stick every file is) goes to the handler after all.
     if (info.isFile() && info.isExecutable()) {
         const platform::Launch started =
-            platform::startProgram(QFile::encodeName(info.absoluteFilePath()).toStdString());
+            platform::startProgram(info.absoluteFilePath().toStdString());
         if (started.outcome == platform::Launch::Started)
             return true;
         qInfo().noquote() << QStringLiteral(
