@@ -23,9 +23,9 @@ the studio's API catalogue (`studio/app/catalogue/api_table.cpp`) by
   exception. The methods themselves never throw: failures come back as
   `false`, `undefined`, `""`, 0 or -1 as listed.
 - **Paths and names.** A text holding a NUL character (`"\u0000"`) where a
-  path, address, table or column name is expected is refused: the call returns
-  its failure value and writes a log line, instead of acting on the text before
-  the NUL.
+  path, address, table or column name or an SQL statement is expected is
+  refused: the call returns its failure value and writes a log line, instead of
+  acting on the text before the NUL.
 - **Pictures in scripts.** Template pictures are written as text:
   `"data:image/png;base64,"` followed by the Base64 of a PNG file. The studio's
   screenshot tool (Alt+S) and the camera entries of its catalogue insert them;
