@@ -32,13 +32,13 @@ ChildResult ScriptFolder::runShell(const QString& command, QProcessEnvironment e
     process.waitForStarted(10000);
     QElapsedTimer clock;
     clock.start();
-    ChildResult result;
-    while (!(result.finished = process.waitForFinished(50)) && clock.elapsed() < deadlineMs) {
-        if (process.state() == QProcess::NotRunning)
-            break;
+    while (!process.waitForFinished(50) && process.state() != QProcess::NotRunning
+           && clock.elapsed() < deadlineMs) {
         if (whileRunning)
             whileRunning();
     }
+    ChildResult result;
+    result.finished = process.state() == QProcess::NotRunning;
     if (!result.finished) {
         process.kill();
         process.waitForFinished(5000);
