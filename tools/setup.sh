@@ -20,6 +20,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # the other end of the X clipboard in the editor and capture tests
+  xclip
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
   # fonts so that widgets and OCR fixtures render text (Symbola: symbols such as the

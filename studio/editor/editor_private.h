@@ -35,6 +35,9 @@ struct MycodeEdit::Private {
     int changedFrom = -1;
     int changedTo = -1;
     CompletionNames names;
+    // The user moved in the completion popup with the arrow keys since it last
+    // opened: only then does Return take an entry instead of breaking the line.
+    bool popupNavigated = false;
 };
 
 // "dropped_image_%1" with the next number of the program-wide counter.

@@ -304,6 +304,8 @@ void MycodeEdit::keyPressEvent(QKeyEvent* event)
         cut();
     } else if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::NoModifier) {
         setDebugFlag();
+    } else if (completionKey(event)) {
+        event->accept();
     } else {
         if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
             highlightedCompletion.clear();

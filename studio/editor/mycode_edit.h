@@ -117,6 +117,12 @@ private:
     void appendBlockScript(QString& out, const QTextBlock& block, int from, int to) const;
     void readDataUrlsInChange();
     void showCompletions(const QStringList& candidates, bool shifted);
+    // The completion step; asked (Ctrl+Space) offers names for any fragment.
+    void offerCompletions(bool asked);
+    // Keys of the completion popup and Ctrl+Space; true when the key is used up.
+    bool completionKey(QKeyEvent* event);
+    // Writes the popup's current entry (else its first) in place of the fragment.
+    bool acceptCompletion();
 
     MyLineNumberArea* lineNumberArea;
     int clickY;

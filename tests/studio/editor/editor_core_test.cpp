@@ -1,5 +1,6 @@
 // The editor's widget-free parts: script text with data URLs, line ends, the
 // payloads pictures keep, highlighting rules and completion names.
+#include <QJsonArray>
 #include <QScriptEngine>
 #include <gtest/gtest.h>
 
@@ -268,14 +269,49 @@ TEST(CompletionNamesTest, GlobalNamesAndHostObjectMethods)
     EXPECT_TRUE(names.globalCandidates("zzqqx").isEmpty());
 }
 
+TEST(CompletionNamesTest, NamesStartingWithTheFragmentComeFirst)
+{
+    QJsonObject members;
+    members.insert("cs", QJsonArray{"keyPress", "mouseMove", "Move", "remove", "mouseLeftClick"});
+    const CompletionNames names(
+        {"parseFloat", "alog", "log", "LOGGER", "GLOBAL", "logo", "lo", "x"}, members);
+    const struct {
+        const char* object;
+        const char* fragment;
+        QStringList expected;
+    } cases[] = {
+        {"", "lo", {"log", "logo", "LOGGER", "parseFloat", "alog", "GLOBAL"}},
+        {"", "LO", {"LOGGER", "log", "logo", "lo", "GLOBAL", "parseFloat", "alog"}},
+        {"", "zz", {}},
+        {"cs", "mo", {"mouseMove", "mouseLeftClick", "Move", "remove"}},
+        {"cs", "", {"keyPress", "mouseMove", "Move", "remove", "mouseLeftClick"}},
+        {"cs", "Move", {"mouseMove", "remove"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + "." + c.fragment);
+        const QStringList got = QString(c.object).isEmpty()
+            ? names.globalCandidates(c.fragment)
+            : names.memberCandidates(c.object, c.fragment);
+        EXPECT_EQ(got, c.expected) << got.join(' ').toStdString();
+    }
+}
+
 TEST(CompletionNamesTest, PrefixIsTheTextAfterTheLastSeparator)
 {
     const struct {
         const char* text;
         const char* prefix;
-    } cases[] = {
-        {"x=im", "im"},     {"var a = cs.mo", "cs.mo"}, {"a;b", "b"}, {"line\n\tcs.", "cs."},
-        {"plain", "plain"}, {"ends with space ", ""},   {"", ""}};
+    } cases[] = {{"x=im", "im"},
+                 {"var a = cs.mo", "cs.mo"},
+                 {"a;b", "b"},
+                 {"line\n\tcs.", "cs."},
+                 {"plain", "plain"},
+                 {"ends with space ", ""},
+                 {"", ""},
+                 {"log.info(ima", "ima"},
+                 {"f(a, cs.mo", "cs.mo"},
+                 {"!x_1", "x_1"},
+                 {"a[$b", "$b"}};
     for (const auto& c : cases)
         EXPECT_EQ(CompletionNames::completionPrefix(c.text), QString(c.prefix)) << c.text;
 }
