@@ -1,9 +1,14 @@
 // The editor's widget-free parts: script text with data URLs, line ends, the
 // payloads pictures keep, highlighting rules and completion names.
 #include <QJsonArray>
+#include <QAbstractTextDocumentLayout>
 #include <QScriptEngine>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include "breakpoint_lines.h"
 #include "completion_names.h"
 #include "data_url_text.h"
 #include "highlight_rules.h"
@@ -241,6 +246,89 @@ TEST(HighlightRulesTest, BlockCommentRunsOverThreeBlocks)
         EXPECT_EQ(colourMap(text, rules.spans(text, b.previous, &state)), expectedMap(b.colours));
         EXPECT_EQ(state, b.state);
     }
+}
+
+// Breakpoints stay on their lines through edits; a deleted line takes its own.
+TEST(BreakpointLinesTest, FollowTheirLinesThroughEdits)
+{
+    // Lines 1 to 10 read "line1" ... "line10"; line 7 is empty where asked.
+    const auto script = [](bool emptySeven) {
+        QStringList lines;
+        for (int i = 1; i <= 10; ++i)
+            lines << (emptySeven && i == 7 ? QString() : QStringLiteral("line%1").arg(i));
+        return lines.join('\n') + '\n';
+    };
+    struct Where {
+        int line;
+        int column;  // -1: the end of the line
+    };
+    const struct {
+        const char* name;
+        bool emptySeven;
+        Where from;
+        Where to;
+        const char* inserted;
+        QVector<int> expected;
+    } cases[] = {
+        {"line feed at the start of line 1", false, {1, 0}, {1, 0}, "\n", {8, 4, 9}},
+        {"line feed at the start of line 7", false, {7, 0}, {7, 0}, "\n", {8, 3, 9}},
+        {"line feed at the end of line 7", false, {7, -1}, {7, -1}, "\n", {7, 3, 9}},
+        {"line feed inside line 7", false, {7, 2}, {7, 2}, "\n", {7, 3, 9}},
+        {"typing inside line 7", false, {7, 2}, {7, 2}, "abc", {7, 3, 8}},
+        {"line 7 and its line end deleted", false, {7, 0}, {8, 0}, "", {3, 7}},
+        {"line 7 deleted with the line end before it", false, {6, -1}, {7, -1}, "", {3, 7}},
+        {"line 8 joined onto line 7", false, {7, -1}, {8, 0}, "", {7, 3}},
+        {"line 8 joined onto the empty line 7", true, {7, -1}, {8, 0}, "", {3, 7}},
+        {"lines 2 to 4 deleted", false, {2, 0}, {5, 0}, "", {4, 5}},
+        {"from inside line 6 to inside line 8", false, {6, 2}, {8, 2}, "", {3}},
+        {"from the start of line 7 to inside line 8", false, {7, 0}, {8, 2}, "", {3, 7}},
+        {"two lines pasted at the top", false, {1, 0}, {1, 0}, "a\nb\n", {9, 5, 10}},
+        {"line 7 replaced by two lines", false, {7, 0}, {7, -1}, "x\ny", {7, 3, 9}},
+        {"everything replaced", false, {1, 0}, {11, 0}, "x", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        document.documentLayout();  // changes are reported once there is a layout
+        document.setPlainText(script(c.emptySeven));
+        BreakpointLines breakpoints(&document);
+        QObject::connect(&document, &QTextDocument::contentsChange,
+                         [&](int at, int removed, int added) {
+                             breakpoints.documentChanged(at, removed, added);
+                         });
+        for (int line : {7, 3, 8})
+            ASSERT_TRUE(breakpoints.toggle(line));
+        const auto position = [&](Where w) {
+            const QTextBlock block = document.findBlockByNumber(w.line - 1);
+            return block.position() + (w.column < 0 ? block.length() - 1 : w.column);
+        };
+        QTextCursor cursor(&document);
+        cursor.setPosition(position(c.from));
+        cursor.setPosition(position(c.to), QTextCursor::KeepAnchor);
+        cursor.insertText(c.inserted);
+        EXPECT_EQ(breakpoints.lines(), c.expected) << document.toPlainText().toStdString();
+    }
+
+    // Formats changed without the text leave the lines alone; toggling twice removes.
+    QTextDocument document;
+    document.documentLayout();
+    document.setPlainText(script(false));
+    BreakpointLines breakpoints(&document);
+    QObject::connect(
+        &document, &QTextDocument::contentsChange,
+        [&](int at, int removed, int added) { breakpoints.documentChanged(at, removed, added); });
+    breakpoints.toggle(5);
+    breakpoints.toggle(2);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    all.mergeCharFormat(bold);
+    EXPECT_EQ(breakpoints.lines(), (QVector<int>{5, 2}));
+    EXPECT_FALSE(breakpoints.toggle(5));
+    EXPECT_EQ(breakpoints.lines(), QVector<int>{2});
+    breakpoints.clear();
+    EXPECT_TRUE(breakpoints.lines().isEmpty());
 }
 
 TEST(CompletionNamesTest, GlobalNamesAndHostObjectMethods)
