@@ -12,9 +12,11 @@
 #include "completion_names.h"
 #include "data_url_text.h"
 #include "highlight_rules.h"
+#include "inline_pictures.h"
 #include "line_ends.h"
 #include "picture_data.h"
 #include "picture_sources.h"
+#include "script_literals.h"
 #include "tavix_mgr.h"
 
 namespace vantor {
@@ -188,6 +190,7 @@ QVector<int> expectedMap(const char* letters)
         case 'g': colours.append(Qt::darkGreen); break;
         case 'b': colours.append(Qt::blue); break;
         case 'm': colours.append(Qt::darkMagenta); break;
+        case 'R': colours.append(Qt::red); break;
         default: colours.append(-1); break;
         }
     }
@@ -211,6 +214,11 @@ TEST(HighlightRulesTest, EachRuleFamilyColoursItsStretch)
         {"a.b.c()", "rrrrb.."},
         {"typeof x_1 === \"undefined\"", "mmmmmm.........gmmmmmmmmmg"},
         {"// if \"x\" cs.run()", "gggggggggggggggggg"},
+        // A data URL outside quotes is no picture literal: it shows in red.
+        {"x = data:image/png;base64,iVB=;", "....RRRRRRRRRRRRRRRRRRRRRRRRRR."},
+        {"f(\"data:image/png;base64,iVB=\")", "b.gggggggggggggggggggggggggggg."},
+        {"f('data:image/png;base64,iVB=')", "b.gggggggggggggggggggggggggggg."},
+        {"// data:image/png;base64,iVB=", "ggggggggggggggggggggggggggggg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -329,6 +337,55 @@ TEST(BreakpointLinesTest, FollowTheirLinesThroughEdits)
     EXPECT_EQ(breakpoints.lines(), QVector<int>{2});
     breakpoints.clear();
     EXPECT_TRUE(breakpoints.lines().isEmpty());
+}
+
+// Whether a place of a line is in code, a string or a comment: pictures get
+// their quotes in code, and are marked as faults there.
+TEST(ScriptLiteralsTest, ContextOfAPlaceInALine)
+{
+    const struct {
+        const char* line;  // | marks the place
+        bool startsInComment;
+        LineContext expected;
+    } cases[] = {
+        {"|", false, LineContext::Code},
+        {"click(|)", false, LineContext::Code},
+        {"click(\"|\")", false, LineContext::String},
+        {"click('|')", false, LineContext::String},
+        {"click(`|`)", false, LineContext::String},
+        {"s = \"a\\\"|\"", false, LineContext::String},
+        {"s = \"a\\\\\"|", false, LineContext::Code},
+        {"s = \"it's |\"", false, LineContext::String},
+        {"f(); // \"|", false, LineContext::Comment},
+        {"/* \" */ f(|)", false, LineContext::Code},
+        {"/* open |", false, LineContext::Comment},
+        {"still in it |", true, LineContext::Comment},
+        {"ends */ f(|)", true, LineContext::Code},
+        {"a / b |", false, LineContext::Code},
+    };
+    for (const auto& c : cases) {
+        QString line = QString::fromUtf8(c.line);
+        const int at = line.indexOf('|');
+        line.remove(at, 1);
+        EXPECT_EQ(int(contextAt(line, at, c.startsInComment)), int(c.expected)) << c.line;
+    }
+}
+
+TEST(InlinePicturesTest, ShownSizeKeepsTheAspectWithin800By600AndTheEditor)
+{
+    const struct {
+        QSize real;
+        int editorWidth;
+        QSize shown;
+    } cases[] = {
+        {{120, 300}, 700, {120, 300}}, {{800, 600}, 0, {800, 600}},
+        {{2400, 1500}, 0, {800, 500}}, {{2400, 1500}, 1900, {800, 500}},
+        {{1000, 100}, 500, {500, 50}}, {{300, 3000}, 700, {60, 600}},
+        {{5000, 1}, 400, {400, 1}},    {{0, 0}, 700, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownPictureSize(c.real, c.editorWidth), c.shown)
+            << c.real.width() << "x" << c.real.height() << " in " << c.editorWidth;
 }
 
 TEST(CompletionNamesTest, GlobalNamesAndHostObjectMethods)
