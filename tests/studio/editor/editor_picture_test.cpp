@@ -174,6 +174,8 @@ TEST_F(EditorTest, PictureOutsideAStringShowsItsFault)
     QTest::keyClick(editor.get(), Qt::Key_Backspace);
     ASSERT_EQ(pictureCount(), 1);
     EXPECT_TRUE(faultShown());
+    if (!qEnvironmentVariableIsEmpty("EDITOR_SCREENSHOT_FAULT"))
+        editor->grab().save(qEnvironmentVariable("EDITOR_SCREENSHOT_FAULT"));
     const MycodeEdit::PictureSpot bare = editor->pictureAt(pictureRect().center());
     ASSERT_FALSE(bare.name.isEmpty());
     EXPECT_TRUE(editor->pictureToolTip(bare).contains("双引号"))
