@@ -22,6 +22,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # the other end of the X clipboard in the editor and capture tests
+  xclip
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
   # the package check: the .deb's checks, a clean Debian root, containers (tools/package-check.sh)
