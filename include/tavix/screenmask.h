@@ -3,10 +3,11 @@
  * script studio whose editor shows the very picture a script looks for) lists
  * their frames here, so that no search matches inside them. The screen grabs
  * of the imagev searches paint the listed rectangles flat before searching:
- * nothing inside a rectangle can match. Screenshots saved to files and pixel
- * colours are not masked. The list is process-wide and may be changed from any
- * thread, also while a search runs on another (that search keeps the list it
- * started with). */
+ * nothing that lies inside a rectangle can match (a match that only overlaps
+ * one may still be found by its part outside). Screenshots saved to files and
+ * pixel colours are not masked. The list is process-wide and may be changed
+ * from any thread, also while a search runs on another (that search keeps the
+ * list it started with). */
 #ifndef TAVIX_SCREENMASK_H
 #define TAVIX_SCREENMASK_H
 #include "common.h"

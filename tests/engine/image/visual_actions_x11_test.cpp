@@ -222,9 +222,8 @@ TEST_F(ScreenMask, SearchesSkipTheListedWindowsAndFindTheOtherCopy)
     EXPECT_EQ(copy.presses.front().global, QPoint(920, 610));
     EXPECT_TRUE(window.presses.empty());
 
-    // A rectangle that covers only part of the picture is enough.
-    ASSERT_TRUE(setMask({QRect(kPictureAt + QPoint(10, 5), QSize(4, 4)),
-                         QRect(kCopyAt + QPoint(30, 15), QSize(2, 2))}));
+    // Rectangles just as large as the pictures hide both copies.
+    ASSERT_TRUE(setMask({QRect(kPictureAt, picture.size()), QRect(kCopyAt, picture.size())}));
     EXPECT_FALSE(TX_imagev_findImage(0, 0, -1, -1, url.constData(), &x, &y));
     EXPECT_FALSE(TX_imagev_mouseLeftClick(url.constData()));
 
