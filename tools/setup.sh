@@ -19,9 +19,13 @@ packages=(
   g++-mingw-w64-x86-64 wine64 xdotool
   # the fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  # the desktop's handler of files and addresses (app.launchApp, app.openUrl)
+  xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # the other end of the X clipboard in the editor and capture tests
+  xclip
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
   # the package check: the .deb's checks, a clean Debian root, containers (tools/package-check.sh)
