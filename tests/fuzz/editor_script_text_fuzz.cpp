@@ -1,11 +1,13 @@
 // The editor's reading of script text: the split at quoted data URLs into
-// text and pictures, and the line ends it keeps to write the text back. Both
-// must give back exactly the text they were handed.
+// text and pictures, and the line ends it keeps to write the text back (both
+// must give back exactly the text they were handed), and where a place of a
+// line stands for its pictures (code, string or comment).
 #include <QSet>
 
 #include "data_url_text.h"
 #include "fuzz_support.h"
 #include "line_ends.h"
+#include "script_literals.h"
 
 using namespace vantor;
 
@@ -49,6 +51,17 @@ void lineEndsAndBack(const QString& text)
     FUZZ_CHECK(back == text);
 }
 
+// Where places of a line stand (code, string, comment): every place of the
+// line, and places beyond its ends, which read as its end and its start.
+void contextsOfLine(const QString& text, bool startsInComment)
+{
+    const QString line = text.section(QLatin1Char('\n'), 0, 0);
+    for (int position = 0; position <= line.size(); ++position)
+        contextAt(line, position, startsInComment);
+    FUZZ_CHECK(contextAt(line, line.size() + 7, startsInComment) == contextAt(line, line.size(), startsInComment));
+    FUZZ_CHECK(contextAt(line, -3, startsInComment) == contextAt(line, 0, startsInComment));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -67,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               .arg(kDataUrlPrefix,
                    QString::fromLatin1(tavix::fuzz::withPngChecksums(in.rest()).toBase64()))
         : QString::fromUtf8(in.rest());
-    if (mode % 2 == 0)
+    if (mode & 8)
+        contextsOfLine(text, mode & 16);
+    else if (mode % 2 == 0)
         splitAndJoin(text, mode & 2);
     else
         lineEndsAndBack(text);
