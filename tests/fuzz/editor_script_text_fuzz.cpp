@@ -58,7 +58,8 @@ void contextsOfLine(const QString& text, bool startsInComment)
     const QString line = text.section(QLatin1Char('\n'), 0, 0);
     for (int position = 0; position <= line.size(); ++position)
         contextAt(line, position, startsInComment);
-    FUZZ_CHECK(contextAt(line, line.size() + 7, startsInComment) == contextAt(line, line.size(), startsInComment));
+    FUZZ_CHECK(contextAt(line, line.size() + 7, startsInComment)
+               == contextAt(line, line.size(), startsInComment));
     FUZZ_CHECK(contextAt(line, -3, startsInComment) == contextAt(line, 0, startsInComment));
 }
 

@@ -229,8 +229,9 @@ void editorTexts()
          "a(\"data:image/png;base64,iVBOR\n"_b);
     seed("editor_script_text", "adjacent",
          "\x00\"data:image/png;base64,"_b + png + "\"data:image/png;base64," + png + "\"");
-    seed("editor_script_text", "contexts", "\x08"
-                                           "a(\"x\\\"y\", 'z', `t`) /* c */ // d \"\n"_b);
+    seed("editor_script_text", "contexts",
+         "\x08"
+         "a(\"x\\\"y\", 'z', `t`) /* c */ // d \"\n"_b);
     seed("editor_script_text", "contexts_in_comment", "\x18still */ b('\\'') /*"_b);
     seed("editor_script_text", "line_ends",
          "\x01"
