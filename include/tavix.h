@@ -11,13 +11,16 @@
 #include "tavix/api.h"
 #include "tavix/app.h"
 #include "tavix/baseclass.h"
+#include "tavix/clip.h"
 #include "tavix/cs.h"
 #include "tavix/device.h"
 #include "tavix/file.h"
 #include "tavix/image.h"
 #include "tavix/imagev.h"
+#include "tavix/keys.h"
 #include "tavix/ocr.h"
 #include "tavix/sqlite.h"
 #include "tavix/utils.h"
+#include "tavix/wheel.h"
 
 #endif

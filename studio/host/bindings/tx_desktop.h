@@ -1,0 +1,26 @@
+// The global functions of the desktop as a whole: setClip. Each slot is set
+// on the global object as a function of its own (see installDesktopFunctions).
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QScriptEngine;
+
+namespace vantor {
+
+class TX_desktop : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+public slots:
+    // Puts `text` on the clipboard; getClip() reads it back.
+    bool setClip(const QString& text);
+};
+
+// Sets every slot of `functions` on the engine's global object under its own
+// name, bound to `functions`.
+void installDesktopFunctions(QScriptEngine& engine, TX_desktop* functions);
+
+}  // namespace vantor
