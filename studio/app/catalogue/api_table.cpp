@@ -20,6 +20,10 @@ const char* const kText = "text";
 const char* const kHandle = "image handle";
 const char* const kPoint = "point {x, y}, or undefined";
 
+// Groups of the functions added after the first eleven groups.
+const char* const kKeysGroup = "cs键盘文字与滚轮类";
+const char* const kDesktopGroup = "baseclass剪贴板与多屏幕全局";
+
 // The null rectangle: the whole image or the whole screen.
 const char* const kNoRect = "null";
 
@@ -89,6 +93,9 @@ std::vector<ApiMethod> makeMethods()
         {"", "sleep", "sleep(n)", {{{req("n", "number")}, "the number 1"}}, "Waits n milliseconds."},
         {"", "toast", "toast(message)", {{{req("message", "text")}, "the number 1"}},
          "Shows a message that closes itself; returns at once."},
+        {"", "setClip", "setClip(text)", {{{req("text", "text")}, kBool}},
+         "Puts the text on the clipboard (`getClip()` reads it back). On X11 the script's process holds it: it "
+         "lasts while the studio or `vantor-run` runs, or until a clipboard manager takes it.", kDesktopGroup},
         {"", "require", nullptr, {{{req("name", "text")}, "the module's exports, or undefined"}},
          "Loads a module file (once per process) from the calling script's folder, then from the "
          "folders in `require.paths`; the module publishes its API through `exports`. Loaded "
@@ -114,6 +121,20 @@ std::vector<ApiMethod> makeMethods()
         {"cs", "keyDown", "cs.keyDown(n)", {{{code}, kNothing}}, "Presses the key with the virtual-key code and keeps it down."},
         {"cs", "keyPress", "cs.keyPress(n)", {{{code}, kNothing}}, "Presses and releases the key with the virtual-key code."},
         {"cs", "keyUp", "cs.keyUp(n)", {{{code}, kNothing}}, "Releases the key with the virtual-key code."},
+        {"cs", "typeText", "cs.typeText(text,[delayMs])", {{{req("text", "text"), opt("delayMs", "number", "0")}, kBool}},
+         "Types the text into the focused window, whatever the keyboard layout, without touching the clipboard: "
+         "any Unicode text (accented letters, Chinese, emoji); line ends as Return, tabs as Tab. Modifier keys "
+         "held meanwhile do not change it and stay held. delayMs pauses after each character. False when "
+         "characters could not be typed.", kKeysGroup},
+        {"cs", "hotkey", "cs.hotkey(\"ctrl+shift+s\")", {{{req("keys", "text")}, kBool}},
+         "Presses a key combination in order and releases it in reverse order. Names, case-insensitive, joined "
+         "by \"+\": ctrl, shift, alt, super (or win), letters, digits, f1–f24, enter, esc, tab, space, backspace, "
+         "delete, home, end, pageup, pagedown, left, up, right, down, insert. An unknown name presses nothing "
+         "and returns false.", kKeysGroup},
+        {"cs", "wheel", "cs.wheel(steps,[x],[y])",
+         {{{req("steps", "number")}, kNothing}, {{req("steps", "number"), x, y}, kNothing}},
+         "Turns the mouse wheel by steps notches: positive away from the user (scrolls up), negative towards. "
+         "At (x, y) after moving there, or where the pointer is.", kKeysGroup},
 
         // device
         {"device", "baseOS", "device.baseOS()", {{{}, kText}}, "The operating system's name and version."},

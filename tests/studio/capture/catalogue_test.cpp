@@ -40,12 +40,15 @@ const ExpectedGroup kGroups[] = {
     {"sqlite数据库操作类", 5, "sqlite.close()", "sqlite.execSQL(sql)"},
     {"utils工具类", 16, "utils.createQRCode(content,width,[logo])",
      "utils.zipFile(filePath, dest, [password])"},
+    // Groups of later functions, after the first eleven.
+    {"baseclass剪贴板与多屏幕全局", 1, "setClip(text)", "setClip(text)"},
+    {"cs键盘文字与滚轮类", 3, "cs.typeText(text,[delayMs])", "cs.wheel(steps,[x],[y])"},
 };
 
 TEST(Catalogue, GroupsAndEntryCountsInDisplayOrder)
 {
     const QVector<CatalogueGroup> groups = apiCatalogue();
-    ASSERT_EQ(groups.size(), 11);
+    ASSERT_EQ(groups.size(), int(std::size(kGroups)));
     for (int i = 0; i < groups.size(); ++i) {
         const ExpectedGroup& expected = kGroups[i];
         SCOPED_TRACE(expected.title);
@@ -87,7 +90,7 @@ TEST(Catalogue, ModelHasGroupsWithTheirEntriesAndTextOnly)
 {
     QObject owner;
     QStandardItemModel* model = buildCatalogueModel(&owner);
-    ASSERT_EQ(model->rowCount(), 11);
+    ASSERT_EQ(model->rowCount(), int(std::size(kGroups)));
     const QVector<CatalogueGroup> groups = apiCatalogue();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex group = model->index(row, 0);
