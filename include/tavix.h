@@ -18,9 +18,12 @@
 #include "tavix/image.h"
 #include "tavix/imagev.h"
 #include "tavix/keys.h"
+#include "tavix/match.h"
 #include "tavix/ocr.h"
+#include "tavix/screens.h"
 #include "tavix/sqlite.h"
 #include "tavix/utils.h"
+#include "tavix/wait.h"
 #include "tavix/wheel.h"
 
 #endif

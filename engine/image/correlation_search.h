@@ -16,6 +16,16 @@ struct Match {
     double score = 0;
 };
 
+// A position scored by the float transform: its score and the bound of the
+// transform's error on it.
+struct Scored {
+    cv::Point at;
+    float score = 0;
+    float bound = 0;
+};
+
+struct TileScores;
+
 // The picture is cut into overlapping tiles whose spectra (blue, green, red,
 // each less its tile's mean) are computed once; each template then costs one product of
 // spectra summed over the channels, one inverse transform per tile and the
@@ -37,6 +47,11 @@ public:
     // not be larger than it. `templ` must not be uniform.
     std::optional<Match> best(const ScoredTemplate& templ, double minScore);
 
+    // Every position whose score may reach `minScore` within its error bound,
+    // in no particular order, with its float score. `best`, when given, gets
+    // the highest float score of all positions and where it is, whatever it is.
+    std::vector<Scored> above(const ScoredTemplate& templ, double minScore, Match* best);
+
     // The size of the tiles' transforms for a first template of `templ` pixels.
     static cv::Size transformSize(cv::Size picture, cv::Size templ);
 
@@ -48,6 +63,9 @@ private:
     };
 
     void prepare(cv::Size templSize);
+    // The float scores of every tile: each tile's best and the positions near
+    // it, or with `all` every position that may reach `minScore`.
+    std::vector<TileScores> scoreTiles(const ScoredTemplate& templ, double minScore, bool all);
     // `planes`: three scratch matrices of the transform's size.
     void transformTile(Tile& tile, cv::Mat* planes) const;
 

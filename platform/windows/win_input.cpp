@@ -114,15 +114,34 @@ namespace {
 
 // Modifier keys held down (by the user or an earlier call) would turn typed
 // characters into shortcuts: lifted for the while and pressed again after.
-constexpr WORD kModifiers[] = {VK_LSHIFT, VK_RSHIFT,   VK_LCONTROL, VK_RCONTROL,
-                               VK_LMENU,  VK_RMENU,    VK_LWIN,     VK_RWIN};
+// Each as its left and right keys and the key that stands for either (Wine
+// reports an injected Shift under the latter alone).
+struct Modifier {
+    WORD either, left, right;
+};
+constexpr Modifier kModifiers[] = {
+    {VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
+    {VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+    {VK_MENU, VK_LMENU, VK_RMENU},
+    {0, VK_LWIN, VK_RWIN},
+};
+
+bool down(WORD vk)
+{
+    return vk && GetAsyncKeyState(vk) < 0;
+}
 
 std::vector<WORD> heldModifiers()
 {
     std::vector<WORD> held;
-    for (const WORD vk : kModifiers)
-        if (GetAsyncKeyState(vk) < 0)
-            held.push_back(vk);
+    for (const Modifier& m : kModifiers) {
+        if (down(m.left))
+            held.push_back(m.left);
+        if (down(m.right))
+            held.push_back(m.right);
+        if (!down(m.left) && !down(m.right) && down(m.either))
+            held.push_back(m.either);
+    }
     return held;
 }
 

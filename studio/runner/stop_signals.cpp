@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "bindings/held_input.h"
+#include "tavix.h"
 
 namespace vantor {
 
@@ -56,6 +57,7 @@ void StopSignals::watch()
             giveUp();  // the grace is over, or a second request: the user does not want to wait
         caught_.store(request);
         deadline = Clock::now() + kUnwindGrace;
+        TX_wait_interrupt(true);  // a script in imagev.waitFor comes back to be aborted
         // The abort must come from the evaluating thread; the engine serves
         // posted calls at its event checks.
         QScriptEngine* engine = engine_;

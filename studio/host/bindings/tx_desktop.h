@@ -1,9 +1,10 @@
-// The global functions of the desktop as a whole: setClip. Each slot is set
+// The global functions of the desktop as a whole: setClip, screens. Each slot is set
 // on the global object as a function of its own (see installDesktopFunctions).
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 class QScriptEngine;
 
@@ -17,6 +18,9 @@ public:
 public slots:
     // Puts `text` on the clipboard; getClip() reads it back.
     bool setClip(const QString& text);
+    // The monitors: [{index, x, y, width, height, scale, primary}], in desktop
+    // pixels from the primary screen's top left.
+    QVariantList screens();
 };
 
 // Sets every slot of `functions` on the engine's global object under its own

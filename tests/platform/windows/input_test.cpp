@@ -300,8 +300,8 @@ TEST(InputRecords, TypedTextIsUnicodeInputWithReturnAndTabAsKeys)
 
 TEST_F(InjectionTest, TypedTextArrivesAsCharactersWithHeldShiftLiftedAndKeptDown)
 {
-    input_.keybdEvent(VK_LSHIFT, 0, 0, 0);  // as a user holding Shift
-    ASSERT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_LSHIFT) < 0; }, 3000));
+    input_.keybdEvent(VK_SHIFT, 0, key::kExtendedKey, 0);  // as cs.keyDown(16) holds Shift
+    ASSERT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_SHIFT) < 0; }, 3000));
     const std::u32string text = U"Grüße 你好\U0001F600";
     EXPECT_EQ(input_.typeText(typing::units(text), 0), int(text.size()));
     const std::wstring expected = L"Grüße 你好\U0001F600";
@@ -310,9 +310,9 @@ TEST_F(InjectionTest, TypedTextArrivesAsCharactersWithHeldShiftLiftedAndKeptDown
     for (const WindowMessage& m : window_->messagesOf({WM_CHAR}))
         got.push_back(wchar_t(m.wParam));
     EXPECT_EQ(got, expected);
-    EXPECT_LT(GetAsyncKeyState(VK_LSHIFT), 0) << "the held Shift is down again";
-    input_.keybdEvent(VK_LSHIFT, 0, key::kKeyUp, 0);
-    EXPECT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_LSHIFT) >= 0; }, 3000));
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0) << "the held Shift is down again";
+    input_.keybdEvent(VK_SHIFT, 0, key::kKeyUp, 0);
+    EXPECT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_SHIFT) >= 0; }, 3000));
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ const ExpectedGroup kGroups[] = {
     {"utils工具类", 16, "utils.createQRCode(content,width,[logo])",
      "utils.zipFile(filePath, dest, [password])"},
     // Groups of later functions, after the first eleven.
-    {"baseclass剪贴板与多屏幕全局", 1, "setClip(text)", "setClip(text)"},
+    {"baseclass剪贴板与多屏幕全局", 2, "setClip(text)", "screens()"},
     {"cs键盘文字与滚轮类", 3, "cs.typeText(text,[delayMs])", "cs.wheel(steps,[x],[y])"},
+    {"imagev匹配与等待类", 5, "imagev.find(\"📷\",[options])", "imagev.exists(\"📷\",[rect])"},
 };
 
 TEST(Catalogue, GroupsAndEntryCountsInDisplayOrder)
@@ -67,8 +68,9 @@ TEST(Catalogue, EntriesThatNeedAPictureCarryTheCameraSymbol)
     for (const CatalogueGroup& group : apiCatalogue())
         for (const QString& entry : group.entries)
             camera += needsPicture(entry) ? 1 : 0;
-    // Four in the first group, seventeen imagev entries, one ocr entry.
-    EXPECT_EQ(camera, 22);
+    // Four in the first group, seventeen imagev entries, one ocr entry, five
+    // finds and waits.
+    EXPECT_EQ(camera, 27);
     const uint camera_code = 0x1F4F7;
     EXPECT_EQ(kCameraSymbol, QString::fromUcs4(&camera_code, 1));
 }
