@@ -328,8 +328,10 @@ void CorrelationSearch::prepare(cv::Size templSize)
                 tiles_[i].spectra[c] = kept[i][c];
             }
         }
-    forEachTile(int(tiles_.size()),
-                [this](int i, Scratch& scratch) { transformTile(tiles_[i], scratch.planes); });
+    forEachTile(int(tiles_.size()), [this](int i, Scratch& scratch) {
+        if (!cancelled())
+            transformTile(tiles_[i], scratch.planes);
+    });
 }
 
 std::vector<TileScores> CorrelationSearch::scoreTiles(const ScoredTemplate& templ, double minScore,
@@ -385,6 +387,8 @@ std::vector<TileScores> CorrelationSearch::scoreTiles(const ScoredTemplate& temp
     std::vector<TileScores> results(tiles_.size());
 
     forEachTile(int(tiles_.size()), [&](int i, Scratch& scratch) {
+        if (cancelled())
+            return;
         const Tile& tile = tiles_[i];
         const int x0 = tile.origin.x, y0 = tile.origin.y;
         const int x1 =

@@ -2,6 +2,7 @@
 // picture's work done once for all the templates tried on it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <opencv2/core.hpp>
@@ -42,6 +43,10 @@ public:
     // thread for its next search: one search per thread at a time.
     explicit CorrelationSearch(const cv::Mat& bgra);
 
+    // While `*cancel` is true the remaining tiles are skipped: a search that
+    // nobody waits for any longer ends early, with a partial answer.
+    void setCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+
     // The first position of the highest score of `templ` over the picture,
     // when that score is at least `minScore`. Templates after the first must
     // not be larger than it. `templ` must not be uniform.
@@ -69,7 +74,10 @@ private:
     // `planes`: three scratch matrices of the transform's size.
     void transformTile(Tile& tile, cv::Mat* planes) const;
 
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
     const cv::Mat& bgra_;
+    const std::atomic<bool>* cancel_ = nullptr;
     cv::Size dftSize_;
     cv::Size step_;
     int tilesX_ = 0;

@@ -91,7 +91,7 @@ std::vector<Scored> uniformCandidates(const cv::Mat& region, const cv::Mat& temp
 }  // namespace
 
 MatchSearch findMatches(const QImage& source, const QImage& templ, const QRect& area,
-                        double threshold, int max)
+                        double threshold, int max, const std::atomic<bool>* cancel)
 {
     MatchSearch result;
     if (source.isNull() || templ.isNull() || max < 1)
@@ -120,23 +120,25 @@ MatchSearch findMatches(const QImage& source, const QImage& templ, const QRect& 
             cv::matchTemplate(bgr, t, score, cv::TM_SQDIFF_NORMED);
             return 1.0 - double(score.at<float>(0, 0));
         });
-    } else if (max == 1) {
-        // One match: a perfect one ends the search without any correlation.
-        if (const std::optional<cv::Point> perfect = firstPerfectMatch(region, scored)) {
-            best = Match{*perfect, 1.0};
-        } else {
-            CorrelationSearch correlation(region);
-            if (const std::optional<Match> found = correlation.best(scored, -2.0))
-                best = *found;
-        }
-        if (best.score + kScoreRounding >= threshold)
-            kept.push_back({best.at, std::min(best.score, 1.0)});
     } else {
-        CorrelationSearch correlation(region);
-        const double minScore = threshold - kScoreRounding - 1e-6;
-        std::vector<Scored> candidates = correlation.above(scored, minScore, &best);
-        kept = thin(candidates, size, max, threshold,
-                    [&](cv::Point at) { return exactScore(region, at, scored); });
+        // A perfect match found by the exact pass ends a search for one
+        // without any correlation.
+        std::optional<cv::Point> perfect;
+        if (max == 1)
+            perfect = firstPerfectMatch(region, scored);
+        if (perfect) {
+            best = Match{*perfect, 1.0};
+            kept.push_back(best);
+        } else {
+            // Only positions that may reach the threshold are ranked: a flat
+            // screen, where every window scores the same, costs no more.
+            CorrelationSearch correlation(region);
+            correlation.setCancel(cancel);
+            const double minScore = threshold - kScoreRounding - 1e-6;
+            std::vector<Scored> candidates = correlation.above(scored, minScore, &best);
+            kept = thin(candidates, size, max, threshold,
+                        [&](cv::Point at) { return exactScore(region, at, scored); });
+        }
     }
 
     for (const Match& m : kept)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <atomic>
 #include <vector>
 
 namespace tavix::image {
@@ -32,7 +33,9 @@ struct MatchSearch {
 // the normalised correlation coefficient of their colours; at most `max`
 // come back, the best ones. A template that does not fit inside the area
 // leaves `searched` false.
+// `cancel`, when given and set, cuts the search short (its answer is then
+// incomplete).
 MatchSearch findMatches(const QImage& source, const QImage& templ, const QRect& area,
-                        double threshold, int max);
+                        double threshold, int max, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tavix::image

@@ -52,9 +52,9 @@ std::optional<QRect> searchedArea(const MatchOptions& options, const char* funct
 
 std::vector<ScoredMatch> matchesOnShot(const QImage& shot, const QPoint& origin,
                                        const QImage& templ, const MatchOptions& options,
-                                       QString* missLine)
+                                       QString* missLine, const std::atomic<bool>* cancel)
 {
-    MatchSearch search = findMatches(shot, templ, QRect(), options.threshold, options.max);
+    MatchSearch search = findMatches(shot, templ, QRect(), options.threshold, options.max, cancel);
     for (ScoredMatch& m : search.matches)
         m.area.translate(origin);
     if (search.matches.empty()) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,8 @@ std::optional<QRect> searchedArea(const MatchOptions& options, const char* funct
 // `missLine` when given.
 std::vector<ScoredMatch> matchesOnShot(const QImage& shot, const QPoint& origin,
                                        const QImage& templ, const MatchOptions& options,
-                                       QString* missLine = nullptr);
+                                       QString* missLine = nullptr,
+                                       const std::atomic<bool>* cancel = nullptr);
 
 // One grab and search; nothing, with a log line, when there is no screen.
 std::optional<std::vector<ScoredMatch>> findOnDesktop(const QImage& templ,

@@ -88,6 +88,10 @@ WaitEnd wait(const QImage& templ, const MatchOptions& options, int timeoutMs, co
     const std::optional<QRect> area = searchedArea(options, function);
     if (!area)
         return WaitEnd::Failed;
+    if (interrupted.load()) {
+        qDebug("%s: stopped", function);
+        return WaitEnd::TimedOut;
+    }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
     ChangedShots shots(*area);
     core::DesktopShot shot = shots.first();
@@ -98,7 +102,10 @@ WaitEnd wait(const QImage& templ, const MatchOptions& options, int timeoutMs, co
     // A wait searches many times: only the last search's miss is worth a line.
     QString miss;
     for (;;) {
-        if (met(matchesOnShot(shot.image, shot.origin, templ, options, &miss)))
+        const std::vector<ScoredMatch> matches =
+            matchesOnShot(shot.image, shot.origin, templ, options, &miss, &interrupted);
+        // A search cut short by an interruption answers nothing.
+        if (!interrupted.load() && met(matches))
             return WaitEnd::Met;
         const std::optional<core::DesktopShot> next = shots.next(deadline);
         if (!next) {
