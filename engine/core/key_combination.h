@@ -11,7 +11,7 @@
 namespace tavix::core {
 
 struct KeyCombination {
-    std::vector<std::uint8_t> keys;  // virtual-key codes, in pressing order
+    std::vector<int> keys;           // virtual-key codes, in pressing order
     std::string error;               // why the text names no combination; empty when it does
 };
 

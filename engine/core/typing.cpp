@@ -50,10 +50,10 @@ bool hotkey(const QByteArray& combination)
         return false;
     }
     platform::InputBackend& input = platform::input();
-    for (const std::uint8_t vk : keys.keys)
-        input.keybdEvent(vk, 0, 0, 0);
+    for (const int vk : keys.keys)
+        input.keybdEvent(std::uint8_t(vk), 0, 0, 0);
     for (auto it = keys.keys.rbegin(); it != keys.keys.rend(); ++it)
-        input.keybdEvent(*it, 0, platform::key::kKeyUp, 0);
+        input.keybdEvent(std::uint8_t(*it), 0, platform::key::kKeyUp, 0);
     return true;
 }
 

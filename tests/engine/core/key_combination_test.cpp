@@ -18,7 +18,7 @@ TEST(KeyCombination, NamesBecomeVirtualKeysInOrder)
 {
     struct Case {
         const char* text;
-        std::vector<std::uint8_t> keys;
+        std::vector<int> keys;
     };
     const Case cases[] = {
         {"ctrl+shift+s", {0x11, 0x10, 0x53}},

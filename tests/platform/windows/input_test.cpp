@@ -282,9 +282,9 @@ TEST(InputRecords, TypedTextIsUnicodeInputWithReturnAndTabAsKeys)
     };
     constexpr DWORD U = KEYEVENTF_UNICODE, Up = KEYEVENTF_KEYUP;
     const std::vector<Record> expected = {
-        {0, L'a', U},      {0, L'a', U | Up},   {0, 0x00FC, U},     {0, 0x00FC, U | Up},
-        {VK_RETURN, 0, 0}, {VK_RETURN, 0, Up},  {0, 0x4F60, U},     {0, 0x4F60, U | Up},
-        {VK_TAB, 0, 0},    {VK_TAB, 0, Up},     {0, 0xD83D, U},     {0, 0xDE00, U},
+        {0, L'a', U},        {0, L'a', U | Up},   {0, 0x00FC, U}, {0, 0x00FC, U | Up},
+        {VK_RETURN, 0, 0},   {VK_RETURN, 0, Up},  {0, 0x4F60, U}, {0, 0x4F60, U | Up},
+        {VK_TAB, 0, 0},      {VK_TAB, 0, Up},     {0, 0xD83D, U}, {0, 0xDE00, U},
         {0, 0xD83D, U | Up}, {0, 0xDE00, U | Up},
     };
     const std::vector<INPUT> inputs = typingInputs(typing::units(U"aü\r\n你\t\U0001F600"));
