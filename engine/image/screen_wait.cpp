@@ -54,8 +54,8 @@ public:
         for (;;) {
             if (interrupted.load())
                 return std::nullopt;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            // Rounded up: a wait never ends before its deadline.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return std::nullopt;
             if (watch_) {
@@ -109,8 +109,10 @@ WaitEnd wait(const QImage& templ, const MatchOptions& options, int timeoutMs, co
             return WaitEnd::Met;
         const std::optional<core::DesktopShot> next = shots.next(deadline);
         if (!next) {
-            qDebug("%s: %s%s", function, interrupted.load() ? "stopped; " : "timed out; ",
-                   qPrintable(miss));
+            if (interrupted.load())
+                qDebug("%s: stopped", function);
+            else
+                qDebug("%s: timed out; %s", function, qPrintable(miss));
             return WaitEnd::TimedOut;
         }
         shot = *next;

@@ -34,8 +34,7 @@ public:
         for (;;) {
             if (drain())
                 return true;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return false;
             pollfd descriptor{ConnectionNumber(display_), POLLIN, 0};
