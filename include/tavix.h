@@ -20,6 +20,7 @@
 #include "tavix/keys.h"
 #include "tavix/match.h"
 #include "tavix/ocr.h"
+#include "tavix/screenmask.h"
 #include "tavix/screens.h"
 #include "tavix/sqlite.h"
 #include "tavix/utils.h"
