@@ -7,6 +7,7 @@
 
 #include "core/desktop.h"
 #include "image/image_codec.h"
+#include "image/screen_mask.h"
 
 namespace tavix::image {
 
@@ -80,6 +81,17 @@ std::vector<ScoredMatch> matchesOnShot(const QImage& shot, const QPoint& origin,
     return search.matches;
 }
 
+QImage grabForSearch(const QRect& area, QPoint* origin)
+{
+    const core::DesktopShot shot = core::grabDesktop(area);
+    QImage image = shot.image;
+    if (!image.isNull())
+        maskGrab(image, shot.origin, screenMask());
+    if (origin)
+        *origin = shot.origin;
+    return image;
+}
+
 std::optional<std::vector<ScoredMatch>> findOnDesktop(const QImage& templ,
                                                       const MatchOptions& options,
                                                       const char* function)
@@ -87,12 +99,13 @@ std::optional<std::vector<ScoredMatch>> findOnDesktop(const QImage& templ,
     const std::optional<QRect> area = searchedArea(options, function);
     if (!area)
         return std::nullopt;
-    const core::DesktopShot shot = core::grabDesktop(*area);
-    if (shot.image.isNull()) {
+    QPoint origin;
+    const QImage shot = grabForSearch(*area, &origin);
+    if (shot.isNull()) {
         qWarning("%s: no screen to search", function);
         return std::nullopt;
     }
-    return matchesOnShot(shot.image, shot.origin, templ, options);
+    return matchesOnShot(shot, origin, templ, options);
 }
 
 }  // namespace tavix::image

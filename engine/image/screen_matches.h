@@ -38,6 +38,11 @@ std::vector<ScoredMatch> matchesOnShot(const QImage& shot, const QPoint& origin,
                                        QString* missLine = nullptr,
                                        const std::atomic<bool>* cancel = nullptr);
 
+// A grab of `area` (desktop coordinates) as searches see it: the host's own
+// windows listed in the screen mask painted flat. A null image when nothing
+// can be grabbed.
+QImage grabForSearch(const QRect& area, QPoint* origin);
+
 // One grab and search; nothing, with a log line, when there is no screen.
 std::optional<std::vector<ScoredMatch>> findOnDesktop(const QImage& templ,
                                                       const MatchOptions& options,

@@ -44,7 +44,7 @@ public:
 
     core::DesktopShot first()
     {
-        last_ = core::grabDesktop(area_);
+        last_ = grab();
         return last_;
     }
 
@@ -62,12 +62,12 @@ public:
                 if (!watch_->waitForChange(
                         int(std::min<long long>(left.count(), kInterruptPollMs))))
                     continue;
-                last_ = core::grabDesktop(area_);
+                last_ = grab();
                 return last_;
             }
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::min<long long>(left.count(), kComparePollMs)));
-            core::DesktopShot shot = core::grabDesktop(area_);
+            core::DesktopShot shot = grab();
             if (shot.image.isNull() || samePixels(shot.image, last_.image))
                 continue;
             last_ = shot;
@@ -76,6 +76,13 @@ public:
     }
 
 private:
+    core::DesktopShot grab() const
+    {
+        core::DesktopShot shot;
+        shot.image = grabForSearch(area_, &shot.origin);
+        return shot;
+    }
+
     QRect area_;
     std::unique_ptr<platform::ScreenChanges> watch_;
     core::DesktopShot last_;

@@ -23,8 +23,9 @@ using typing::Step;
 // A client reads the whole keyboard map anew when it handles the notice of
 // a change, so a key it has not handled yet is translated with whatever the
 // map holds by then: bound keys keep their keysyms this long after the last
-// strike that used them (60 ms lost characters on a loaded machine).
-constexpr auto kSettleTime = std::chrono::milliseconds(150);
+// strike that used them (60 ms lost characters on a loaded machine, 150 ms
+// in a client built with AddressSanitizer).
+constexpr auto kSettleTime = std::chrono::milliseconds(300);
 
 int bitCount(unsigned int mask)
 {
