@@ -22,6 +22,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # GTK text fields of the typing tests, driven from Debian's Python
+  python3-gi gir1.2-gtk-3.0
   # the other end of the X clipboard in the editor and capture tests
   xclip
   # keyboard layouts of the recorder tests (setxkbmap)
