@@ -13,8 +13,8 @@ packages=(
   libopencv-core-dev libopencv-imgproc-dev
   libquazip1-qt5-dev zlib1g-dev libqrencode-dev libzxing-dev libssl-dev
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
-  # platform layer: X11 input, capture, shared-memory grabs, gamma; ALSA
-  libx11-dev libxext-dev libxtst-dev libxrandr-dev libasound2-dev
+  # platform layer: X11 input, capture, shared-memory grabs, gamma, screen changes; ALSA
+  libx11-dev libxext-dev libxtst-dev libxrandr-dev libxdamage-dev libasound2-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
   # the fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
@@ -24,6 +24,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # GTK text fields of the typing tests, driven from Debian's Python
+  python3-gi gir1.2-gtk-3.0
   # the other end of the X clipboard in the editor and capture tests
   xclip
   # keyboard layouts of the recorder tests (setxkbmap)

@@ -162,8 +162,15 @@ void MainWindow::setCurrentFile(const QString& path)
 
 QUrl MainWindow::documentationUrl()
 {
-    return QUrl::fromLocalFile(QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                               + QStringLiteral("/../docs/script-api.md")));
+    // The build's docs/ beside bin/, or the installed package's documentation
+    // folder (the program lives in <prefix>/lib/tavix).
+    const QString programs = QCoreApplication::applicationDirPath();
+    const QString places[] = {programs + QStringLiteral("/../docs/script-api.md"),
+                              programs + QStringLiteral("/../../share/doc/tavix/script-api.md")};
+    for (const QString& place : places)
+        if (QFileInfo::exists(place))
+            return QUrl::fromLocalFile(QDir::cleanPath(place));
+    return QUrl::fromLocalFile(QDir::cleanPath(places[0]));
 }
 
 void MainWindow::setUrlOpener(std::function<bool(const QUrl&)> opener)

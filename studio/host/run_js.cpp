@@ -7,6 +7,7 @@
 #include "bindings/held_input.h"
 #include "script_debugger.h"
 #include "script_file_name.h"
+#include "tavix.h"
 #include "tavix_mgr.h"
 #include "trace_output.h"
 #include "trace_texts.h"
@@ -164,6 +165,8 @@ void RunJs::stop()
             return;
         stopRequested_ = true;
         running_.store(false);
+        // Engine waits (imagev.waitFor, ...) end at once instead of at their deadline.
+        TX_wait_interrupt(true);
         pendingControls_.clear();
     }
     emit debugRunNum(-1, QString());
@@ -211,6 +214,7 @@ void RunJs::runJs()
         std::lock_guard<std::mutex> lock(controlMutex_);
         stopped = stopRequested_;
         if (!stopped) {
+            TX_wait_interrupt(false);  // a stop of an earlier run no longer counts
             running_.store(true);
             debugger_ = new ScriptDebugger(engine, this);
             prepareDebugger(*debugger_);

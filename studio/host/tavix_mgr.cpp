@@ -10,6 +10,7 @@
 
 #include "bindings/tx_app.h"
 #include "bindings/tx_cs.h"
+#include "bindings/tx_desktop.h"
 #include "bindings/tx_device.h"
 #include "bindings/tx_file.h"
 #include "bindings/tx_image.h"
@@ -135,6 +136,9 @@ void TavixMgr::setUp()
     installModuleLoader(*engine_);
     for (; entry != std::end(hostObjects); ++entry)
         expose(*engine_, *entry);
+    // setClip, screens: global functions added after the first six.
+    static TX_desktop* const desktopFunctions = new TX_desktop;
+    installDesktopFunctions(*engine_, desktopFunctions);
 
     TX_api* record = nullptr;
     TX_api_getData(&record);

@@ -8,6 +8,7 @@
 
 #include "bindings/held_input.h"
 #include "runner_options.h"
+#include "tavix.h"
 
 namespace vantor {
 
@@ -76,6 +77,7 @@ void StopSignals::watch()
 
 void StopSignals::abortRun()
 {
+    TX_wait_interrupt(true);  // a script in imagev.waitFor comes back to be aborted
     // The abort must come from the evaluating thread; the engine serves
     // posted calls at its event checks.
     QScriptEngine* engine = engine_;

@@ -20,6 +20,12 @@ const char* const kText = "text";
 const char* const kHandle = "image handle";
 const char* const kPoint = "point {x, y}, or undefined";
 
+// Groups of the functions added after the first eleven groups.
+const char* const kKeysGroup = "cs键盘文字与滚轮类";
+const char* const kDesktopGroup = "baseclass剪贴板与多屏幕全局";
+const char* const kMatchGroup = "imagev匹配与等待类";
+const char* const kMatch = "match {x, y, width, height, score}, or undefined";
+
 // The null rectangle: the whole image or the whole screen.
 const char* const kNoRect = "null";
 
@@ -61,6 +67,8 @@ std::vector<ApiMethod> makeMethods()
     const ApiParam img = req("img", "image");
     const ApiParam imgdata = req("imgdata", "text (data URL)");
     const ApiParam area = opt("rect", "rect", kNoRect);
+    const ApiParam picture = req("picture", "text (data URL)");
+    const ApiParam options = opt("options", "object", "{}");
     const ApiParam encoding = opt("encoding", "text", "\"UTF-8\"");
     const ApiParam src = req("src", "text");
     const ApiParam key = req("key", "text");
@@ -95,6 +103,13 @@ std::vector<ApiMethod> makeMethods()
         {"", "sleep", "sleep(n)", {{{req("n", "number")}, "the number 1"}}, "Waits n milliseconds."},
         {"", "toast", "toast(message)", {{{req("message", "text")}, "the number 1"}},
          "Shows a message that closes itself; returns at once."},
+        {"", "setClip", "setClip(text)", {{{req("text", "text")}, kBool}},
+         "Puts the text on the clipboard (`getClip()` reads it back). On X11 the script's process holds it: it "
+         "lasts while the studio or `vantor-run` runs, or until a clipboard manager takes it.", kDesktopGroup},
+        {"", "screens", "screens()", {{{}, "array of {index, x, y, width, height, scale, primary}"}},
+         "The monitors, in desktop pixels from the primary screen's top left (a monitor left of or above it "
+         "has negative coordinates); the one with primary true is the primary screen. The functions of the "
+         "groups added last (find, waits, typing, wheel) work across all of them.", kDesktopGroup},
         {"", "require", nullptr, {{{req("name", "text")}, "the module's exports, or undefined"}},
          "Loads a module file (once per process) from the calling script's folder, then from the "
          "folders in `require.paths`; the module publishes its API through `exports`. Loaded "
@@ -120,6 +135,20 @@ std::vector<ApiMethod> makeMethods()
         {"cs", "keyDown", "cs.keyDown(n)", {{{code}, kNothing}}, "Presses the key with the virtual-key code and keeps it down."},
         {"cs", "keyPress", "cs.keyPress(n)", {{{code}, kNothing}}, "Presses and releases the key with the virtual-key code."},
         {"cs", "keyUp", "cs.keyUp(n)", {{{code}, kNothing}}, "Releases the key with the virtual-key code."},
+        {"cs", "typeText", "cs.typeText(text,[delayMs])", {{{req("text", "text"), opt("delayMs", "number", "0")}, kBool}},
+         "Types the text into the focused window, whatever the keyboard layout, without touching the clipboard: "
+         "any Unicode text (accented letters, Chinese, emoji); line ends as Return, tabs as Tab. Modifier keys "
+         "held meanwhile do not change it and stay held. delayMs pauses after each character. False when "
+         "characters could not be typed.", kKeysGroup},
+        {"cs", "hotkey", "cs.hotkey(\"ctrl+shift+s\")", {{{req("keys", "text")}, kBool}},
+         "Presses a key combination in order and releases it in reverse order. Names, case-insensitive, joined "
+         "by \"+\": ctrl, shift, alt, super (or win), letters, digits, f1–f24, enter, esc, tab, space, backspace, "
+         "delete, home, end, pageup, pagedown, left, up, right, down, insert. An unknown name presses nothing "
+         "and returns false.", kKeysGroup},
+        {"cs", "wheel", "cs.wheel(steps,[x],[y])",
+         {{{req("steps", "number")}, kNothing}, {{req("steps", "number"), x, y}, kNothing}},
+         "Turns the mouse wheel by steps notches: positive away from the user (scrolls up), negative towards. "
+         "At (x, y) after moving there, or where the pointer is.", kKeysGroup},
 
         // device
         {"device", "baseOS", "device.baseOS()", {{{}, kText}}, "The operating system's name and version."},
@@ -297,6 +326,27 @@ std::vector<ApiMethod> makeMethods()
          "The same as `imagev.mouseRightUp`."},
         {"imagev", "findImage", "imagev.findImage(\"📷\")", {{{imgdata, area}, kPoint}},
          "Where the template appears on the screen: its centre."},
+        {"imagev", "find", "imagev.find(\"📷\",[options])", {{{picture, options}, kMatch}},
+         "The best match of the picture on the screens, or undefined when none reaches the threshold; then "
+         "the log says the best score seen and where (\"best 0.83 at 512,300, below 0.90\"). options: "
+         "threshold (0–1, default 0.9), rect ({x, y, width, height} or `image.rect(x, y, width, height)`, "
+         "desktop pixels), screen (a monitor's index in `screens()`). The picture is matched at its own size.",
+         kMatchGroup},
+        {"imagev", "findAll", "imagev.findAll(\"📷\",[options])", {{{picture, options}, "array of matches, best first"}},
+         "Every match that reaches the threshold, best first, at most options.max (default 100); no two share "
+         "more than half of the picture's area, so copies drawn a few pixels over each other are told apart. "
+         "Options as `imagev.find`.", kMatchGroup},
+        {"imagev", "waitFor", "imagev.waitFor(\"📷\",[timeoutMs],[rect])",
+         {{{picture, opt("timeoutMs", "number", "10000"), area}, kMatch}},
+         "Waits until the picture appears and returns its match, or undefined at the deadline or when the run "
+         "is stopped. The screen is searched again only after it changed, so waiting costs almost nothing. "
+         "rect may also be options as for `imagev.find`.", kMatchGroup},
+        {"imagev", "waitVanish", "imagev.waitVanish(\"📷\",[timeoutMs],[rect])",
+         {{{picture, opt("timeoutMs", "number", "10000"), area}, kBool}},
+         "Waits until the picture is gone: true once it is (at once when it is not there), false while it is "
+         "still there at the deadline.", kMatchGroup},
+        {"imagev", "exists", "imagev.exists(\"📷\",[rect])", {{{picture, area}, kBool}},
+         "Whether the picture is on the screens now (threshold 0.9, or options as for `imagev.find`).", kMatchGroup},
 
         // ocr
         {"ocr", "imgText", "ocr.imgText(\"📷\")",

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QScriptValue>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 
 namespace vantor {
 
@@ -50,6 +53,17 @@ public slots:
                                     QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
     QScriptValue mouseRightUpRect(QString imgdata,
                                   QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
+
+    // Matches with their scores, waits and screens (tx_imagev_matches.cpp).
+    // `options`: threshold, rect, max, screen; a match is a map x, y, width,
+    // height, score, or an invalid QVariant (undefined) when there is none.
+    QVariant find(const QString& picture, const QVariantMap& options = QVariantMap());
+    QVariantList findAll(const QString& picture, const QVariantMap& options = QVariantMap());
+    QVariant waitFor(const QString& picture, int timeoutMs = 10000,
+                     const QVariant& rect = QVariant());
+    bool waitVanish(const QString& picture, int timeoutMs = 10000,
+                    const QVariant& rect = QVariant());
+    bool exists(const QString& picture, const QVariant& rect = QVariant());
 };
 
 }  // namespace vantor

@@ -40,12 +40,16 @@ const ExpectedGroup kGroups[] = {
     {"sqlite数据库操作类", 5, "sqlite.close()", "sqlite.execSQL(sql)"},
     {"utils工具类", 16, "utils.createQRCode(content,width,[logo])",
      "utils.zipFile(filePath, dest, [password])"},
+    // Groups of later functions, after the first eleven.
+    {"baseclass剪贴板与多屏幕全局", 2, "setClip(text)", "screens()"},
+    {"cs键盘文字与滚轮类", 3, "cs.typeText(text,[delayMs])", "cs.wheel(steps,[x],[y])"},
+    {"imagev匹配与等待类", 5, "imagev.find(\"📷\",[options])", "imagev.exists(\"📷\",[rect])"},
 };
 
 TEST(Catalogue, GroupsAndEntryCountsInDisplayOrder)
 {
     const QVector<CatalogueGroup> groups = apiCatalogue();
-    ASSERT_EQ(groups.size(), 11);
+    ASSERT_EQ(groups.size(), int(std::size(kGroups)));
     for (int i = 0; i < groups.size(); ++i) {
         const ExpectedGroup& expected = kGroups[i];
         SCOPED_TRACE(expected.title);
@@ -64,8 +68,9 @@ TEST(Catalogue, EntriesThatNeedAPictureCarryTheCameraSymbol)
     for (const CatalogueGroup& group : apiCatalogue())
         for (const QString& entry : group.entries)
             camera += needsPicture(entry) ? 1 : 0;
-    // Four in the first group, seventeen imagev entries, one ocr entry.
-    EXPECT_EQ(camera, 22);
+    // Four in the first group, seventeen imagev entries, one ocr entry, five
+    // finds and waits.
+    EXPECT_EQ(camera, 27);
     const uint camera_code = 0x1F4F7;
     EXPECT_EQ(kCameraSymbol, QString::fromUcs4(&camera_code, 1));
 }
@@ -87,7 +92,7 @@ TEST(Catalogue, ModelHasGroupsWithTheirEntriesAndTextOnly)
 {
     QObject owner;
     QStandardItemModel* model = buildCatalogueModel(&owner);
-    ASSERT_EQ(model->rowCount(), 11);
+    ASSERT_EQ(model->rowCount(), int(std::size(kGroups)));
     const QVector<CatalogueGroup> groups = apiCatalogue();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex group = model->index(row, 0);
