@@ -285,6 +285,26 @@ TEST_F(StudioWindow, DebugStopsAtGutterBreakpointsStepsAndStops)
     EXPECT_FALSE(tableShown());
 }
 
+// Breakpoints belong to the script: Open and New leave none of the old
+// script's behind, and a debug run of the new one does not stop at them.
+TEST_F(StudioWindow, OpenAndNewClearTheBreakpoints)
+{
+    window().loadFile(write("first.js", "var a = 1;\nvar b = 2;\nvar c = 3;\n"));
+    test::clickGutter(editor(), 2);
+    test::clickGutter(editor(), 3);
+    ASSERT_EQ(editor().breakpoints(), (QVector<int>{2, 3}));
+    window().loadFile(write("second.js", "log.info('x');\nlog.info('y');\nlog.info('z');\n"));
+    EXPECT_TRUE(editor().breakpoints().isEmpty());
+    press(Qt::Key_F5);
+    waitForRunEnd();
+    EXPECT_EQ(test::logText(window()), "x\ny\nz\n");
+
+    test::clickGutter(editor(), 1);
+    ASSERT_EQ(editor().breakpoints(), QVector<int>{1});
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(editor().breakpoints().isEmpty());
+}
+
 TEST_F(StudioWindow, UncaughtExceptionShowsItsLineAndMessage)
 {
     editor().setScriptText(
