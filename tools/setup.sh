@@ -28,6 +28,8 @@ packages=(
   xclip
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
+  # the studio's desktop tests: a window manager, and window facts (xwininfo, xprop)
+  openbox x11-utils
   # the package check: the .deb's checks, a clean Debian root, containers (tools/package-check.sh)
   lintian desktop-file-utils mmdebstrap podman runc
   # fonts so that widgets and OCR fixtures render text (Symbola: symbols such as the
