@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "bindings/held_input.h"
+#include "run_stop.h"
 
 namespace vantor {
 
@@ -56,6 +57,7 @@ void StopSignals::watch()
             giveUp();  // the grace is over, or a second request: the user does not want to wait
         caught_.store(request);
         deadline = Clock::now() + kUnwindGrace;
+        stopRunWork();
         // The abort must come from the evaluating thread; the engine serves
         // posted calls at its event checks.
         QScriptEngine* engine = engine_;

@@ -1,0 +1,17 @@
+#include "run_stop.h"
+
+#include <QtGlobal>
+
+#include "tavix.h"
+
+namespace vantor {
+
+void stopRunWork()
+{
+    if (const int killed = TX_program_stopAll())
+        qWarning("Run stopped: %d program(s) started by app.run killed", killed);
+    if (const int ended = TX_http_stopAll())
+        qWarning("Run stopped: %d web request(s) ended", ended);
+}
+
+}  // namespace vantor
