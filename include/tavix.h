@@ -14,10 +14,13 @@
 #include "tavix/cs.h"
 #include "tavix/device.h"
 #include "tavix/file.h"
+#include "tavix/http.h"
 #include "tavix/image.h"
 #include "tavix/imagev.h"
 #include "tavix/ocr.h"
+#include "tavix/program.h"
 #include "tavix/sqlite.h"
+#include "tavix/sqlrows.h"
 #include "tavix/utils.h"
 
 #endif

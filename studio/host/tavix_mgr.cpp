@@ -12,6 +12,7 @@
 #include "bindings/tx_cs.h"
 #include "bindings/tx_device.h"
 #include "bindings/tx_file.h"
+#include "bindings/tx_http.h"
 #include "bindings/tx_image.h"
 #include "bindings/tx_imagev.h"
 #include "bindings/tx_ocr.h"
@@ -57,6 +58,8 @@ HostObject hostObjects[] = {
     {"utils", make<TX_utils>, nullptr},
     {"cs", make<TX_cs>, nullptr},
     {"ocr", make<TX_ocr>, nullptr},
+    // Objects added to the original nine.
+    {"http", make<TX_http>, nullptr},
 };
 
 // Without QObject's own signals and slots: a script that emits destroyed() or
@@ -145,6 +148,14 @@ void TavixMgr::setUp()
     qRegisterMetaType<QByteArray*>("QByteArray*");
     qRegisterMetaType<QByteArray>("QByteArray");
     qRegisterMetaType<QScriptValue*>("QScriptValue*");
+    // Null values in the QVariant results of bindings (database NULL, JSON
+    // null) are the script's null.
+    qScriptRegisterMetaType<std::nullptr_t>(
+        engine_,
+        +[](QScriptEngine*, const std::nullptr_t&) {
+            return QScriptValue(QScriptValue::NullValue);
+        },
+        +[](const QScriptValue&, std::nullptr_t&) {});
 }
 
 void TavixMgr::showInfo(QString infoStr)

@@ -49,6 +49,10 @@ std::vector<ApiObject> makeObjects()
         {"sqlite", "sqlite数据库操作类", "One SQLite database: the one named by the last `creat` call."},
         {"utils", "utils工具类",
          "Digests, ciphers, Base64 and hex, random numbers, QR codes and zip archives."},
+        {"http", "http网络请求类",
+         "Web requests (http and https, with the system's certificates). Each answers an object "
+         "{status, headers, body}; a request that gets no answer (refused, not found, time-out) has status 0 "
+         "and an `error` text. Nothing throws. Header names are in lower case."},
         {"log", nullptr, "Messages to the studio's log panel, or to standard output under `vantor-run`."},
     };
 }
@@ -77,6 +81,20 @@ std::vector<ApiMethod> makeMethods()
          "Opens the program or file at the path with the desktop's default handler; false when the path does not exist."},
         {"app", "openUrl", "app.openUrl(url)", {{{req("url", "text")}, kBool}},
          "Opens the web address in the default browser; false when it does not parse as an address."},
+        {"app", "run", "app.run(program, [args], [options])",
+         {{{req("program", "text"), opt("args", "array of texts", "[]"),
+            opt("options", "object {timeoutMs, cwd, input, env}", "{}")},
+           "object {code, stdout, stderr, timedOut}"}},
+         "Runs a program (a path, or a name found in PATH) without a shell, each argument passed as it is, "
+         "and waits for it. options.timeoutMs (default 60000) kills it and what it started when it runs "
+         "longer (timedOut is then true); cwd is its working folder, input the text on its standard input, "
+         "env variables added to its environment. stdout and stderr are its output as UTF-8 text; code is "
+         "its exit status, -1 when it could not start (stderr says why), was killed or ended by a signal. "
+         "Stopping the script kills the program."},
+        {"app", "isRunning", "app.isRunning(name)", {{{req("name", "text")}, kBool}},
+         "Whether a process of this desktop runs the program of that file name (\"gedit\", \"notepad.exe\")."},
+        {"app", "kill", "app.kill(pid)", {{{req("pid", "number")}, kBool}},
+         "Ends the process with that identifier at once; false when there is none or it may not be ended."},
 
         // global functions
         {"", "getClip", "getClip()", {{{}, kText}}, "The clipboard's text."},
@@ -288,7 +306,17 @@ std::vector<ApiMethod> makeMethods()
          {{{req("tableName", "text"), req("columns", "array of texts")}, kBool}},
          "Creates a table; each column is a definition such as \"name TEXT\"."},
         {"sqlite", "dropTable", "sqlite.dropTable(tableName)", {{{req("tableName", "text")}, kBool}}, "Deletes a table."},
-        {"sqlite", "execSQL", "sqlite.execSQL(sql)", {{{req("sql", "text")}, kBool}}, "Runs one SQL statement."},
+        {"sqlite", "execSQL", "sqlite.execSQL(sql)",
+         {{{req("sql", "text")}, kBool}, {{req("sql", "text"), req("params", "array or object")}, kBool}},
+         "Runs one SQL statement. With params, its values fill the statement's placeholders: an array "
+         "fills \"?\" in order, an object fills \":name\" by key. Values are never pasted into the SQL "
+         "text. False when the statement fails; the log gives SQLite's message."},
+        {"sqlite", "query", "sqlite.query(sql, [params])",
+         {{{req("sql", "text"), opt("params", "array or object", "none")},
+           "array of row objects keyed by column name, or undefined"}},
+         "Runs one statement with bound parameters (as `sqlite.execSQL`) and returns its rows: "
+         "integers and reals as numbers, texts as strings, NULL as null, blobs as hexadecimal text. "
+         "undefined when the statement fails; the log gives SQLite's message."},
 
         // utils
         {"utils", "createQRCode", "utils.createQRCode(content,width,[logo])",
@@ -328,6 +356,20 @@ std::vector<ApiMethod> makeMethods()
         {"utils", "byteToHex", nullptr, {{{req("bytes", "array of numbers, or text"), req("count", "number")}, kText}},
          "The first count bytes in hexadecimal digits."},
         {"utils", "versionInfo", nullptr, {{{}, kText}}, "The versions of the libraries behind `utils`."},
+
+        // http
+        {"http", "get", "http.get(url, [options])",
+         {{{req("url", "text"), opt("options", "object {headers, timeoutMs, saveTo, json}", "{}")},
+           "object {status, headers, body[, error]}"}},
+         "Fetches the address. options.headers adds request headers; timeoutMs (default 30000) limits the "
+         "whole transfer; saveTo writes a successful answer's body to that file, replacing it only once "
+         "complete (body is then \"\"); json parses the answer's body into an object when it is JSON."},
+        {"http", "post", "http.post(url, body, [options])",
+         {{{req("url", "text"), opt("body", "text, object or array", "none"),
+            opt("options", "object {headers, timeoutMs, saveTo, json}", "{}")},
+           "object {status, headers, body[, error]}"}},
+         "Sends the body: a text as it is, an object or array as JSON (Content-Type application/json). "
+         "Options as for `http.get`."},
 
         // log
         {"log", "info", nullptr, {{{req("text", "text")}, kNothing}}, "Writes one line to the log."},

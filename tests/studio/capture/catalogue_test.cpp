@@ -26,10 +26,10 @@ struct ExpectedGroup {
     const char* last;
 };
 
-// Titles, sizes and end entries of the eleven groups.
+// Titles, sizes and end entries of the groups.
 const ExpectedGroup kGroups[] = {
     {"常用函数（双击下列函数，点击启动按钮）", 17, nullptr, "toast(\"hello\")"},
-    {"app类", 2, "app.launchApp(appName)", "app.openUrl(url)"},
+    {"app类", 5, "app.launchApp(appName)", "app.kill(pid)"},
     {"baseclass基础函数全局", 6, "getClip()", "toast(message)"},
     {"cs控件类", 18, "cs.home()", "cs.keyUp(n)"},
     {"device设备类", 11, "device.baseOS()", "device.width()"},
@@ -37,15 +37,16 @@ const ExpectedGroup kGroups[] = {
     {"image图片类", 23, "image.blur(img,x,y,type,[point])", "image.toBytes(img,format,quality)"},
     {"imagev图片可视化操控类", 17, "imagev.mouseLeftClick(\"📷\")", "imagev.findImage(\"📷\")"},
     {"ocr图像识别类", 2, "ocr.imgText(\"📷\")", "ocr.imgTextPath()"},
-    {"sqlite数据库操作类", 5, "sqlite.close()", "sqlite.execSQL(sql)"},
+    {"sqlite数据库操作类", 6, "sqlite.close()", "sqlite.query(sql, [params])"},
     {"utils工具类", 16, "utils.createQRCode(content,width,[logo])",
      "utils.zipFile(filePath, dest, [password])"},
+    {"http网络请求类", 2, "http.get(url, [options])", "http.post(url, body, [options])"},
 };
 
 TEST(Catalogue, GroupsAndEntryCountsInDisplayOrder)
 {
     const QVector<CatalogueGroup> groups = apiCatalogue();
-    ASSERT_EQ(groups.size(), 11);
+    ASSERT_EQ(groups.size(), int(std::size(kGroups)));
     for (int i = 0; i < groups.size(); ++i) {
         const ExpectedGroup& expected = kGroups[i];
         SCOPED_TRACE(expected.title);
@@ -87,7 +88,7 @@ TEST(Catalogue, ModelHasGroupsWithTheirEntriesAndTextOnly)
 {
     QObject owner;
     QStandardItemModel* model = buildCatalogueModel(&owner);
-    ASSERT_EQ(model->rowCount(), 11);
+    ASSERT_EQ(model->rowCount(), int(std::size(kGroups)));
     const QVector<CatalogueGroup> groups = apiCatalogue();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex group = model->index(row, 0);
@@ -180,7 +181,7 @@ TEST(ScriptApiReference, MatchesTheScriptObjectsOfTheHost)
                 << "not in the reference: " << it.name().toStdString();
         }
     }
-    EXPECT_EQ(objects, 10);  // the nine script objects and log
+    EXPECT_EQ(objects, 11);  // the nine script objects, log and http
     for (const auto& [key, list] : forms)
         EXPECT_TRUE(offered.contains(key)) << "the host has no " << key.toStdString();
 }
