@@ -22,5 +22,6 @@
 #include "tavix/sqlite.h"
 #include "tavix/sqlrows.h"
 #include "tavix/utils.h"
+#include "tavix/window.h"
 
 #endif

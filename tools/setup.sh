@@ -20,6 +20,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # a window manager and a GTK program for the window tests (Debian's Python runs the GTK one)
+  openbox python3-gi gir1.2-gtk-3.0
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
   # fonts so that widgets and OCR fixtures render text (Symbola: symbols such as the

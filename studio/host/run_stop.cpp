@@ -12,6 +12,7 @@ void stopRunWork()
         qWarning("Run stopped: %d program(s) started by app.run killed", killed);
     if (const int ended = TX_http_stopAll())
         qWarning("Run stopped: %d web request(s) ended", ended);
+    TX_window_stopWaits();
 }
 
 }  // namespace vantor

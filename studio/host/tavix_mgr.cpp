@@ -18,6 +18,7 @@
 #include "bindings/tx_ocr.h"
 #include "bindings/tx_sqlite.h"
 #include "bindings/tx_utils.h"
+#include "bindings/tx_windows.h"
 #include "global_functions.h"
 #include "host_state.h"
 #include "log.h"
@@ -60,6 +61,7 @@ HostObject hostObjects[] = {
     {"ocr", make<TX_ocr>, nullptr},
     // Objects added to the original nine.
     {"http", make<TX_http>, nullptr},
+    {"windows", make<TX_windows>, nullptr},
 };
 
 // Without QObject's own signals and slots: a script that emits destroyed() or

@@ -24,7 +24,7 @@ namespace {
 const QStringList kHostProperties{"log",         "app",   "getClip", "getColor", "msg",
                                   "screenshots", "sleep", "toast",   "$MODULES", "require",
                                   "device",      "file",  "image",   "imagev",   "sqlite",
-                                  "utils",       "cs",    "ocr",     "http"};
+                                  "utils",       "cs",    "ocr",     "http",     "windows"};
 
 TEST(GlobalObject, HostPropertiesFollowTheBuiltInsInTheirFixedOrder)
 {

@@ -53,6 +53,10 @@ std::vector<ApiObject> makeObjects()
          "Web requests (http and https, with the system's certificates). Each answers an object "
          "{status, headers, body}; a request that gets no answer (refused, not found, time-out) has status 0 "
          "and an `error` text. Nothing throws. Header names are in lower case."},
+        {"windows", "windows窗口操作类",
+         "The desktop's windows, through the window manager: each is an object {id, title, className, pid, "
+         "x, y, width, height, active, minimized}, its place and size those of its inside (without the frame). "
+         "Without a window manager that lists its windows (EWMH on X11) the calls fail and the log says so."},
         {"log", nullptr, "Messages to the studio's log panel, or to standard output under `vantor-run`."},
     };
 }
@@ -370,6 +374,33 @@ std::vector<ApiMethod> makeMethods()
            "object {status, headers, body[, error]}"}},
          "Sends the body: a text as it is, an object or array as JSON (Content-Type application/json). "
          "Options as for `http.get`."},
+
+        // windows
+        {"windows", "list", "windows.list()", {{{}, "array of window objects"}},
+         "Every window the window manager lists; [] when it cannot be asked."},
+        {"windows", "find", "windows.find(titleOrRegExp)",
+         {{{req("titleOrRegExp", "text or RegExp")}, "window object, or undefined"}},
+         "The first window whose title is the text, else the first whose title contains it; a RegExp "
+         "(/计算器|Calculator/i) matches where it is found in the title."},
+        {"windows", "waitFor", "windows.waitFor(titleOrRegExp, [timeoutMs])",
+         {{{req("titleOrRegExp", "text or RegExp"), opt("timeoutMs", "number", "10000")},
+           "window object, or undefined"}},
+         "Waits until a window matches (as `windows.find`), looking every 50 ms; undefined at the time-out. "
+         "Stopping the script ends the wait."},
+        {"windows", "active", "windows.active()", {{{}, "window object, or undefined"}},
+         "The window that has the keyboard focus."},
+        {"windows", "activate", "windows.activate(id)", {{{req("id", "number")}, kBool}},
+         "Brings the window to the front with the keyboard focus (restoring a minimised one)."},
+        {"windows", "move", "windows.move(id, x, y)", {{{req("id", "number"), x, y}, kBool}},
+         "Places the window's inside at x, y of the desktop."},
+        {"windows", "resize", "windows.resize(id, width, height)",
+         {{{req("id", "number"), req("width", "number"), req("height", "number")}, kBool}},
+         "Gives the window's inside that size."},
+        {"windows", "minimize", "windows.minimize(id)", {{{req("id", "number")}, kBool}}, "Minimises the window."},
+        {"windows", "maximize", "windows.maximize(id)", {{{req("id", "number")}, kBool}}, "Maximises the window."},
+        {"windows", "close", "windows.close(id)", {{{req("id", "number")}, kBool}},
+         "Asks the window to close, as its close button does: the program may ask first or refuse. "
+         "Does not wait."},
 
         // log
         {"log", "info", nullptr, {{{req("text", "text")}, kNothing}}, "Writes one line to the log."},

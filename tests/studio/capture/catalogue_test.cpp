@@ -41,6 +41,7 @@ const ExpectedGroup kGroups[] = {
     {"utils工具类", 16, "utils.createQRCode(content,width,[logo])",
      "utils.zipFile(filePath, dest, [password])"},
     {"http网络请求类", 2, "http.get(url, [options])", "http.post(url, body, [options])"},
+    {"windows窗口操作类", 10, "windows.list()", "windows.close(id)"},
 };
 
 TEST(Catalogue, GroupsAndEntryCountsInDisplayOrder)
@@ -181,7 +182,7 @@ TEST(ScriptApiReference, MatchesTheScriptObjectsOfTheHost)
                 << "not in the reference: " << it.name().toStdString();
         }
     }
-    EXPECT_EQ(objects, 11);  // the nine script objects, log and http
+    EXPECT_EQ(objects, 12);  // the nine script objects, log, http and windows
     for (const auto& [key, list] : forms)
         EXPECT_TRUE(offered.contains(key)) << "the host has no " << key.toStdString();
 }
