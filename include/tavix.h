@@ -18,6 +18,7 @@
 #include "tavix/image.h"
 #include "tavix/imagev.h"
 #include "tavix/ocr.h"
+#include "tavix/ocrwords.h"
 #include "tavix/program.h"
 #include "tavix/sqlite.h"
 #include "tavix/sqlrows.h"

@@ -12,7 +12,7 @@ packages=(
   # image engine and services
   libopencv-core-dev libopencv-imgproc-dev
   libquazip1-qt5-dev zlib1g-dev libqrencode-dev libzxing-dev libssl-dev
-  tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim libtesseract-dev libleptonica-dev
   # platform layer: X11 input, capture, shared-memory grabs, gamma; ALSA
   libx11-dev libxext-dev libxtst-dev libxrandr-dev libasound2-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)

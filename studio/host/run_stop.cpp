@@ -13,6 +13,7 @@ void stopRunWork()
     if (const int ended = TX_http_stopAll())
         qWarning("Run stopped: %d web request(s) ended", ended);
     TX_window_stopWaits();
+    TX_ocrwords_stopWaits();
 }
 
 }  // namespace vantor

@@ -1,6 +1,6 @@
 // Work of a run that outlives a script statement and must end when the run is
 // stopped: child programs app.run waits for, web requests of http, waits of
-// windows.waitFor. Independent of the script
+// windows.waitFor and ocr.waitText. Independent of the script
 // engine: whoever stops a run calls stopRunWork() from any thread, as soon as the stop is asked
 // for, since the run thread may be blocked in such work and meet no statement to abort at.
 #pragma once

@@ -45,7 +45,10 @@ std::vector<ApiObject> makeObjects()
          "Finds a template picture (a data URL, usually a screenshot pasted into the script) on the "
          "live screen and clicks or presses on its centre. An optional rectangle made by "
          "`image.rect(x, y, width, height)` limits the search to that area of the screen."},
-        {"ocr", "ocr图像识别类", "Text recognition of pictures through the external OCR program."},
+        {"ocr", "ocr图像识别类",
+         "Text recognition: `imgText` and `imgTextPath` through the external OCR program; `words`, "
+         "`screenWords`, `findText` and `waitText` with the places of the text, through the Tesseract "
+         "library (its models loaded once)."},
         {"sqlite", "sqlite数据库操作类", "One SQLite database: the one named by the last `creat` call."},
         {"utils", "utils工具类",
          "Digests, ciphers, Base64 and hex, random numbers, QR codes and zip archives."},
@@ -294,6 +297,10 @@ std::vector<ApiMethod> makeMethods()
          "The same as `imagev.mouseRightUp`."},
         {"imagev", "findImage", "imagev.findImage(\"📷\")", {{{imgdata, area}, kPoint}},
          "Where the template appears on the screen: its centre."},
+        {"imagev", "clickText", "imagev.clickText(text, [rect])",
+         {{{req("text", "text"), area}, "boolean: whether the text was found and clicked"}},
+         "Finds the text on the screen as `ocr.findText` does and left-clicks the centre of its box: buttons "
+         "whose look changes but whose label does not."},
 
         // ocr
         {"ocr", "imgText", "ocr.imgText(\"📷\")",
@@ -301,6 +308,30 @@ std::vector<ApiMethod> makeMethods()
          "The text recognised in the picture; \"\" when nothing is recognised."},
         {"ocr", "imgTextPath", "ocr.imgTextPath()", {{{path}, kText}},
          "The text recognised in a picture file. The path is required."},
+        {"ocr", "words", "ocr.words(\"📷\", [options])",
+         {{{req("picture", "text (data URL or Base64)"), opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"},
+          {{img, opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"}},
+         "The words of the picture with their boxes (in the picture's pixels) in reading order, read by the "
+         "Tesseract library. options.lang: the languages (default \"chi_sim+eng\"); level: \"word\" or "
+         "\"line\"; scale: how much the picture is enlarged first (1 to 4, default 2). confidence is 0 to 1."},
+        {"ocr", "screenWords", "ocr.screenWords([rect], [options])",
+         {{{area, opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"}},
+         "The words on the screen (or in rect: {x, y, width, height} or `image.rect`) with their boxes in "
+         "desktop pixels; options as for `ocr.words`."},
+        {"ocr", "findText", "ocr.findText(text, [rect], [options])",
+         {{{req("text", "text"), area, opt("options", "object {lang, scale, fuzzy}", "{}")},
+           "{text, x, y, width, height, confidence}, or undefined"}},
+         "The box of the first place where the text is on the screen; it may span several words of one line, "
+         "spaces are not compared. options.fuzzy: true allows a few wrong letters (a fifth of the text), a "
+         "number that many."},
+        {"ocr", "waitText", "ocr.waitText(text, [timeoutMs], [rect])",
+         {{{req("text", "text"), opt("timeoutMs", "number", "10000"), area},
+           "{text, x, y, width, height, confidence}, or undefined"}},
+         "Waits until the text is on the screen (read again whenever the screen changed); undefined at the "
+         "time-out. Stopping the script ends the wait."},
 
         // sqlite
         {"sqlite", "close", "sqlite.close()", {{{}, kBool}}, "Closes the database."},

@@ -35,8 +35,9 @@ const ExpectedGroup kGroups[] = {
     {"device设备类", 11, "device.baseOS()", "device.width()"},
     {"file文件类", 23, "file.append(path,text,[encoding])", "file.write(path,text,[encoding])"},
     {"image图片类", 23, "image.blur(img,x,y,type,[point])", "image.toBytes(img,format,quality)"},
-    {"imagev图片可视化操控类", 17, "imagev.mouseLeftClick(\"📷\")", "imagev.findImage(\"📷\")"},
-    {"ocr图像识别类", 2, "ocr.imgText(\"📷\")", "ocr.imgTextPath()"},
+    {"imagev图片可视化操控类", 18, "imagev.mouseLeftClick(\"📷\")",
+     "imagev.clickText(text, [rect])"},
+    {"ocr图像识别类", 6, "ocr.imgText(\"📷\")", "ocr.waitText(text, [timeoutMs], [rect])"},
     {"sqlite数据库操作类", 6, "sqlite.close()", "sqlite.query(sql, [params])"},
     {"utils工具类", 16, "utils.createQRCode(content,width,[logo])",
      "utils.zipFile(filePath, dest, [password])"},
@@ -66,8 +67,8 @@ TEST(Catalogue, EntriesThatNeedAPictureCarryTheCameraSymbol)
     for (const CatalogueGroup& group : apiCatalogue())
         for (const QString& entry : group.entries)
             camera += needsPicture(entry) ? 1 : 0;
-    // Four in the first group, seventeen imagev entries, one ocr entry.
-    EXPECT_EQ(camera, 22);
+    // Four in the first group, seventeen imagev entries, two ocr entries.
+    EXPECT_EQ(camera, 23);
     const uint camera_code = 0x1F4F7;
     EXPECT_EQ(kCameraSymbol, QString::fromUcs4(&camera_code, 1));
 }
