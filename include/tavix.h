@@ -20,6 +20,7 @@
 #include "tavix/ocr.h"
 #include "tavix/ocrwords.h"
 #include "tavix/program.h"
+#include "tavix/screenmask.h"
 #include "tavix/sqlite.h"
 #include "tavix/sqlrows.h"
 #include "tavix/utils.h"
