@@ -12,7 +12,7 @@ packages=(
   # image engine and services
   libopencv-core-dev libopencv-imgproc-dev
   libquazip1-qt5-dev zlib1g-dev libqrencode-dev libzxing-dev libssl-dev
-  tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim libtesseract-dev libleptonica-dev
   # platform layer: X11 input, capture, shared-memory grabs, gamma, screen changes; ALSA
   libx11-dev libxext-dev libxtst-dev libxrandr-dev libxdamage-dev libasound2-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
@@ -22,7 +22,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
-  # GTK text fields of the typing tests, driven from Debian's Python
+  # GTK text fields of the typing tests and GTK windows of the window tests
+  # (Debian's Python drives the GTK programs)
   python3-gi gir1.2-gtk-3.0
   # the other end of the X clipboard in the editor and capture tests
   xclip
