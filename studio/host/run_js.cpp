@@ -6,6 +6,7 @@
 
 #include "bindings/held_input.h"
 #include "script_debugger.h"
+#include "run_stop.h"
 #include "script_file_name.h"
 #include "tavix.h"
 #include "tavix_mgr.h"
@@ -176,6 +177,9 @@ void RunJs::stop()
         if (debugger_)
             debugger_->abort();
     }
+    // A program the run thread waits for would hold the stop off until it
+    // ends; killed after the abort, so that no statement runs after it.
+    stopRunWork();
     // The debugger aborts at the next statement; a loop without statements
     // is reached through the run thread's events, which the engine serves
     // while it evaluates.

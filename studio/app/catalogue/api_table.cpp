@@ -51,10 +51,21 @@ std::vector<ApiObject> makeObjects()
          "Finds a template picture (a data URL, usually a screenshot pasted into the script) on the "
          "live screen and clicks or presses on its centre. An optional rectangle made by "
          "`image.rect(x, y, width, height)` limits the search to that area of the screen."},
-        {"ocr", "ocr图像识别类", "Text recognition of pictures through the external OCR program."},
+        {"ocr", "ocr图像识别类",
+         "Text recognition: `imgText` and `imgTextPath` through the external OCR program; `words`, "
+         "`screenWords`, `findText` and `waitText` with the places of the text, through the Tesseract "
+         "library (its models loaded once)."},
         {"sqlite", "sqlite数据库操作类", "One SQLite database: the one named by the last `creat` call."},
         {"utils", "utils工具类",
          "Digests, ciphers, Base64 and hex, random numbers, QR codes and zip archives."},
+        {"http", "http网络请求类",
+         "Web requests (http and https, with the system's certificates). Each answers an object "
+         "{status, headers, body}; a request that gets no answer (refused, not found, time-out) has status 0 "
+         "and an `error` text. Nothing throws. Header names are in lower case."},
+        {"windows", "windows窗口操作类",
+         "The desktop's windows, through the window manager: each is an object {id, title, className, pid, "
+         "x, y, width, height, active, minimized}, its place and size those of its inside (without the frame). "
+         "Without a window manager that lists its windows (EWMH on X11) the calls fail and the log says so."},
         {"log", nullptr, "Messages to the studio's log panel, or to standard output under `vantor-run`."},
     };
 }
@@ -91,6 +102,20 @@ std::vector<ApiMethod> makeMethods()
          "program). False, with a log line, for any other address (\"javascript:...\", a bare "
          "\"www.example.com\": write \"https://\" before it), or when the handler reports a failure. "
          "Returns within about two seconds even when the handler stays busy opening the address."},
+        {"app", "run", "app.run(program, [args], [options])",
+         {{{req("program", "text"), opt("args", "array of texts", "[]"),
+            opt("options", "object {timeoutMs, cwd, input, env}", "{}")},
+           "object {code, stdout, stderr, timedOut}"}},
+         "Runs a program (a path, or a name found in PATH) without a shell, each argument passed as it is, "
+         "and waits for it. options.timeoutMs (default 60000) kills it and what it started when it runs "
+         "longer (timedOut is then true); cwd is its working folder, input the text on its standard input, "
+         "env variables added to its environment. stdout and stderr are its output as UTF-8 text; code is "
+         "its exit status, -1 when it could not start (stderr says why), was killed or ended by a signal. "
+         "Stopping the script kills the program."},
+        {"app", "isRunning", "app.isRunning(name)", {{{req("name", "text")}, kBool}},
+         "Whether a process of this desktop runs the program of that file name (\"gedit\", \"notepad.exe\")."},
+        {"app", "kill", "app.kill(pid)", {{{req("pid", "number")}, kBool}},
+         "Ends the process with that identifier at once; false when there is none or it may not be ended."},
 
         // global functions
         {"", "getClip", "getClip()", {{{}, kText}}, "The clipboard's text."},
@@ -347,6 +372,10 @@ std::vector<ApiMethod> makeMethods()
          "still there at the deadline.", kMatchGroup},
         {"imagev", "exists", "imagev.exists(\"📷\",[rect])", {{{picture, area}, kBool}},
          "Whether the picture is on the screens now (threshold 0.9, or options as for `imagev.find`).", kMatchGroup},
+        {"imagev", "clickText", "imagev.clickText(text, [rect])",
+         {{{req("text", "text"), area}, "boolean: whether the text was found and clicked"}},
+         "Finds the text on the screen as `ocr.findText` does and left-clicks the centre of its box: buttons "
+         "whose look changes but whose label does not."},
 
         // ocr
         {"ocr", "imgText", "ocr.imgText(\"📷\")",
@@ -356,6 +385,30 @@ std::vector<ApiMethod> makeMethods()
         {"ocr", "imgTextPath", "ocr.imgTextPath()", {{{path}, kText}},
          "The text recognised in a picture file; \"\" when nothing is recognised. The path is required; "
          "a device or FIFO (/dev/zero) is refused at once with a log line."},
+        {"ocr", "words", "ocr.words(\"📷\", [options])",
+         {{{req("picture", "text (data URL or Base64)"), opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"},
+          {{img, opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"}},
+         "The words of the picture with their boxes (in the picture's pixels) in reading order, read by the "
+         "Tesseract library. options.lang: the languages (default \"chi_sim+eng\"); level: \"word\" or "
+         "\"line\"; scale: how much the picture is enlarged first (1 to 4, default 2). confidence is 0 to 1."},
+        {"ocr", "screenWords", "ocr.screenWords([rect], [options])",
+         {{{area, opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"}},
+         "The words on the screen (or in rect: {x, y, width, height} or `image.rect`) with their boxes in "
+         "desktop pixels; options as for `ocr.words`."},
+        {"ocr", "findText", "ocr.findText(text, [rect], [options])",
+         {{{req("text", "text"), area, opt("options", "object {lang, scale, fuzzy}", "{}")},
+           "{text, x, y, width, height, confidence}, or undefined"}},
+         "The box of the first place where the text is on the screen; it may span several words of one line, "
+         "spaces are not compared. options.fuzzy: true allows a few wrong letters (a fifth of the text), a "
+         "number that many."},
+        {"ocr", "waitText", "ocr.waitText(text, [timeoutMs], [rect])",
+         {{{req("text", "text"), opt("timeoutMs", "number", "10000"), area},
+           "{text, x, y, width, height, confidence}, or undefined"}},
+         "Waits until the text is on the screen (read again whenever the screen changed); undefined at the "
+         "time-out. Stopping the script ends the wait."},
 
         // sqlite
         {"sqlite", "close", "sqlite.close()", {{{}, kBool}}, "Closes the database."},
@@ -366,7 +419,17 @@ std::vector<ApiMethod> makeMethods()
          "Creates a table; each column is a definition such as \"name TEXT\"."},
         {"sqlite", "dropTable", "sqlite.dropTable(tableName)", {{{req("tableName", "text")}, kBool}},
          "Deletes a table; true also when there is no such table."},
-        {"sqlite", "execSQL", "sqlite.execSQL(sql)", {{{req("sql", "text")}, kBool}}, "Runs one SQL statement."},
+        {"sqlite", "execSQL", "sqlite.execSQL(sql)",
+         {{{req("sql", "text")}, kBool}, {{req("sql", "text"), req("params", "array or object")}, kBool}},
+         "Runs one SQL statement. With params, its values fill the statement's placeholders: an array "
+         "fills \"?\" in order, an object fills \":name\" by key. Values are never pasted into the SQL "
+         "text. False when the statement fails; the log gives SQLite's message."},
+        {"sqlite", "query", "sqlite.query(sql, [params])",
+         {{{req("sql", "text"), opt("params", "array or object", "none")},
+           "array of row objects keyed by column name, or undefined"}},
+         "Runs one statement with bound parameters (as `sqlite.execSQL`) and returns its rows: "
+         "integers and reals as numbers, texts as strings, NULL as null, blobs as hexadecimal text. "
+         "undefined when the statement fails; the log gives SQLite's message."},
 
         // utils
         {"utils", "createQRCode", "utils.createQRCode(content,width,[logo])",
@@ -412,6 +475,47 @@ std::vector<ApiMethod> makeMethods()
         {"utils", "byteToHex", nullptr, {{{req("bytes", "array of numbers, or text"), req("count", "number")}, kText}},
          "The first count bytes in hexadecimal digits."},
         {"utils", "versionInfo", nullptr, {{{}, kText}}, "The versions of the libraries behind `utils`."},
+
+        // http
+        {"http", "get", "http.get(url, [options])",
+         {{{req("url", "text"), opt("options", "object {headers, timeoutMs, saveTo, json}", "{}")},
+           "object {status, headers, body[, error]}"}},
+         "Fetches the address. options.headers adds request headers; timeoutMs (default 30000) limits the "
+         "whole transfer; saveTo writes a successful answer's body to that file, replacing it only once "
+         "complete (body is then \"\"); json parses the answer's body into an object when it is JSON."},
+        {"http", "post", "http.post(url, body, [options])",
+         {{{req("url", "text"), opt("body", "text, object or array", "none"),
+            opt("options", "object {headers, timeoutMs, saveTo, json}", "{}")},
+           "object {status, headers, body[, error]}"}},
+         "Sends the body: a text as it is, an object or array as JSON (Content-Type application/json). "
+         "Options as for `http.get`."},
+
+        // windows
+        {"windows", "list", "windows.list()", {{{}, "array of window objects"}},
+         "Every window the window manager lists; [] when it cannot be asked."},
+        {"windows", "find", "windows.find(titleOrRegExp)",
+         {{{req("titleOrRegExp", "text or RegExp")}, "window object, or undefined"}},
+         "The first window whose title is the text, else the first whose title contains it; a RegExp "
+         "(/计算器|Calculator/i) matches where it is found in the title."},
+        {"windows", "waitFor", "windows.waitFor(titleOrRegExp, [timeoutMs])",
+         {{{req("titleOrRegExp", "text or RegExp"), opt("timeoutMs", "number", "10000")},
+           "window object, or undefined"}},
+         "Waits until a window matches (as `windows.find`), looking every 50 ms; undefined at the time-out. "
+         "Stopping the script ends the wait."},
+        {"windows", "active", "windows.active()", {{{}, "window object, or undefined"}},
+         "The window that has the keyboard focus."},
+        {"windows", "activate", "windows.activate(id)", {{{req("id", "number")}, kBool}},
+         "Brings the window to the front with the keyboard focus (restoring a minimised one)."},
+        {"windows", "move", "windows.move(id, x, y)", {{{req("id", "number"), x, y}, kBool}},
+         "Places the window's inside at x, y of the desktop."},
+        {"windows", "resize", "windows.resize(id, width, height)",
+         {{{req("id", "number"), req("width", "number"), req("height", "number")}, kBool}},
+         "Gives the window's inside that size."},
+        {"windows", "minimize", "windows.minimize(id)", {{{req("id", "number")}, kBool}}, "Minimises the window."},
+        {"windows", "maximize", "windows.maximize(id)", {{{req("id", "number")}, kBool}}, "Maximises the window."},
+        {"windows", "close", "windows.close(id)", {{{req("id", "number")}, kBool}},
+         "Asks the window to close, as its close button does: the program may ask first or refuse. "
+         "Does not wait."},
 
         // log
         {"log", "info", nullptr, {{{req("text", "text")}, kNothing}}, "Writes one line to the log."},

@@ -18,6 +18,8 @@ public:
     using QObject::QObject;
 
 public slots:
+    // A left click on the centre of a text found on the screen (tx_imagev_text.cpp).
+    bool clickText(QString text, QVariant rect = QVariant());
     QScriptValue mouseLeftClick(QString imgdata,
                                 QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
     QScriptValue mouseLeftDoubleClick(QString imgdata,
