@@ -11,8 +11,8 @@
 namespace tavix::core {
 
 struct KeyCombination {
-    std::vector<int> keys;           // virtual-key codes, in pressing order
-    std::string error;               // why the text names no combination; empty when it does
+    std::vector<int> keys;  // virtual-key codes, in pressing order
+    std::string error;      // why the text names no combination; empty when it does
 };
 
 // Names are case-insensitive and joined by "+", spaces around them ignored:
