@@ -5,6 +5,7 @@
 
 #include "qt_screen.h"
 #include "tavix/platform/backends.h"
+#include "tavix/platform/session.h"
 
 namespace tavix::core {
 
@@ -16,6 +17,7 @@ int appArgc = 1;
 char argProgram[] = "";
 char argPlatform[] = "-platform";
 char argHeadless[] = "offscreen";
+char argWayland[] = "wayland";
 char* appArgv[] = {argProgram, argPlatform, argHeadless, nullptr};
 
 // Kept until the process ends. Destroying it from an exit handler or a static
@@ -40,6 +42,13 @@ void ensureApplication()
         return;
     const bool native = platformChosenByUser() || platform::displayReachable();
     appArgc = native ? 1 : 3;
+    // Qt would take the X display of a Wayland session (XWayland) or fail
+    // without one: on a wlroots desktop its windows go to the compositor.
+    if (native && !platformChosenByUser()
+        && platform::sessionBackend().backend == platform::Backend::Wlroots) {
+        appArgv[2] = argWayland;
+        appArgc = 3;
+    }
     try {
         ownApplication = new QApplication(appArgc, appArgv);
         ownHeadless = !native;

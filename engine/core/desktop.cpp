@@ -4,11 +4,18 @@
 #include <QScreen>
 
 #include "qt_screen.h"
+#include "tavix/platform/session.h"
 
 namespace tavix::core {
 
 QRect primaryScreenGeometry()
 {
+    // The backend's own outputs where it tells them (a Wayland desktop seen
+    // from a Qt on XWayland or offscreen would report something else).
+    const std::vector<platform::Rect> screens = platform::screens();
+    if (!screens.empty())
+        return QRect(screens.front().x, screens.front().y, screens.front().width,
+                     screens.front().height);
     if (!qGuiApp)
         return {};
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tavix::platform {
 
@@ -44,6 +45,15 @@ public:
                             std::uintptr_t extraInfo) = 0;
     // GetMessageExtraInfo.
     virtual std::uintptr_t messageExtraInfo() = 0;
+    // Types UTF-8 text exactly, whatever the keyboard layout, with `delayMs`
+    // between characters; false (logged) when the backend cannot, or the text
+    // is not UTF-8.
+    virtual bool typeText(const std::string& utf8, int delayMs)
+    {
+        (void)utf8;
+        (void)delayMs;
+        return false;
+    }
 };
 
 }  // namespace tavix::platform
