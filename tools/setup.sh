@@ -15,11 +15,17 @@ packages=(
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
   # platform layer: X11 input, capture, shared-memory grabs, gamma; ALSA
   libx11-dev libxext-dev libxtst-dev libxrandr-dev libasound2-dev
+  # platform layer: the wlroots backend (Wayland client, keymaps, protocol code
+  # generator, xdg-output/xdg-shell descriptions) and Qt's Wayland platform
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qtwayland5
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # Wayland tests and benchmarks: headless sway (tools/with-sway.sh), XWayland
+  # beside it (xhost lets the tests' user in), grim as the benchmark's floor
+  sway xwayland x11-xserver-utils grim
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
   # fonts so that widgets and OCR fixtures render text (Symbola: symbols such as the

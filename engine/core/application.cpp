@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <exception>
 
+#include "qt_platform.h"
 #include "qt_screen.h"
 #include "tavix/platform/backends.h"
-#include "tavix/platform/session.h"
 
 namespace tavix::core {
 
@@ -42,10 +42,9 @@ void ensureApplication()
         return;
     const bool native = platformChosenByUser() || platform::displayReachable();
     appArgc = native ? 1 : 3;
-    // Qt would take the X display of a Wayland session (XWayland) or fail
-    // without one: on a wlroots desktop its windows go to the compositor.
-    if (native && !platformChosenByUser()
-        && platform::sessionBackend().backend == platform::Backend::Wlroots) {
+    // Without an X display Qt's default has nothing to connect to: on a
+    // wlroots desktop its windows go to the compositor.
+    if (native && platform::qt::sessionQtPlatform()) {
         appArgv[2] = argWayland;
         appArgc = 3;
     }

@@ -26,27 +26,32 @@ BackendChoice forcedChoice(const SessionFacts& facts)
         return {Backend::None, "TAVIX_BACKEND=none: no backend, screen-bound calls fail"};
     if (forced == "x11") {
         if (!facts.x11Reachable)
-            return {Backend::None, "TAVIX_BACKEND=x11, but no X display accepts a connection"
-                                   " (DISPLAY=" + facts.x11Display + ")"};
-        return {Backend::X11, std::string("TAVIX_BACKEND=x11 on DISPLAY=") + facts.x11Display
-                                  + (facts.x11IsXWayland ? " (XWayland: only X clients see the input)"
-                                                         : "")};
+            return {Backend::None,
+                    "TAVIX_BACKEND=x11, but no X display accepts a connection"
+                    " (DISPLAY="
+                        + facts.x11Display + ")"};
+        return {Backend::X11,
+                std::string("TAVIX_BACKEND=x11 on DISPLAY=") + facts.x11Display
+                    + (facts.x11IsXWayland ? " (XWayland: only X clients see the input)" : "")};
     }
     if (forced == "wlroots") {
         if (!facts.waylandReachable)
-            return {Backend::None, "TAVIX_BACKEND=wlroots, but no Wayland display accepts a"
-                                   " connection (WAYLAND_DISPLAY=" + facts.waylandDisplay + ")"};
+            return {Backend::None,
+                    "TAVIX_BACKEND=wlroots, but no Wayland display accepts a"
+                    " connection (WAYLAND_DISPLAY="
+                        + facts.waylandDisplay + ")"};
         if (!facts.waylandHasWlroots)
-            return {Backend::None, "TAVIX_BACKEND=wlroots, but the compositor on "
-                                       + facts.waylandDisplay
-                                       + " offers no wlroots screencopy and virtual input"};
-        return {Backend::Wlroots, "TAVIX_BACKEND=wlroots on WAYLAND_DISPLAY=" + facts.waylandDisplay};
+            return {Backend::None,
+                    "TAVIX_BACKEND=wlroots, but the compositor on " + facts.waylandDisplay
+                        + " offers no wlroots screencopy and virtual input"};
+        return {Backend::Wlroots,
+                "TAVIX_BACKEND=wlroots on WAYLAND_DISPLAY=" + facts.waylandDisplay};
     }
     if (forced == "windows" && facts.windowsDesktop)
         return {Backend::Windows, "TAVIX_BACKEND=windows"};
-    return {Backend::None, "TAVIX_BACKEND=" + forced
-                               + " names no backend of this build (x11, wlroots, none"
-                               + (facts.windowsDesktop ? ", windows)" : ")")};
+    return {Backend::None,
+            "TAVIX_BACKEND=" + forced + " names no backend of this build (x11, wlroots, none"
+                + (facts.windowsDesktop ? ", windows)" : ")")};
 }
 
 }  // namespace
@@ -60,11 +65,13 @@ BackendChoice chooseBackend(const SessionFacts& facts)
     // A Wayland session comes first: its X display, if any, is XWayland, where
     // X input and grabs reach only X clients and the root window reads black.
     if (facts.waylandReachable && facts.waylandHasWlroots)
-        return {Backend::Wlroots, "Wayland display " + facts.waylandDisplay
-                                      + " offers wlroots screencopy and virtual input"};
+        return {Backend::Wlroots,
+                "Wayland display " + facts.waylandDisplay
+                    + " offers wlroots screencopy and virtual input"};
     if (facts.x11Reachable && !facts.x11IsXWayland)
-        return {Backend::X11, "X display " + facts.x11Display
-                                  + (facts.waylandReachable ? " (not XWayland)" : "")};
+        return {
+            Backend::X11,
+            "X display " + facts.x11Display + (facts.waylandReachable ? " (not XWayland)" : "")};
     if (facts.waylandReachable)
         return {Backend::None,
                 "the Wayland compositor on " + facts.waylandDisplay

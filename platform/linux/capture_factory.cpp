@@ -29,8 +29,7 @@ std::unique_ptr<CaptureSource> native::createCaptureSource()
 {
     const BackendChoice& backend = sessionBackend();
     switch (backend.backend) {
-    case Backend::X11:
-        return std::make_unique<x11::RecordCapture>();
+    case Backend::X11: return std::make_unique<x11::RecordCapture>();
     case Backend::Wlroots:
         return std::make_unique<RefusedCapture>(
             "recording live input is not possible on Wayland: the compositor gives no program"

@@ -13,18 +13,16 @@ std::unique_ptr<GlobalKeyGrab> native::createGlobalKeyGrab(KeyCombination keys,
 {
     const BackendChoice& backend = sessionBackend();
     switch (backend.backend) {
-    case Backend::X11:
-        return x11::createGlobalKeyGrab(keys, std::move(onPress), error);
+    case Backend::X11: return x11::createGlobalKeyGrab(keys, std::move(onPress), error);
     case Backend::Wlroots:
         if (wayland::SwayIpc::socketPath().empty()) {
-            *error = "this Wayland desktop offers no global key to a program (only sway's IPC"
-                     " does); use the stop button or Shift+F5";
+            *error =
+                "this Wayland desktop offers no global key to a program (only sway's IPC"
+                " does); use the stop button or Shift+F5";
             return nullptr;
         }
         return wayland::createSwayKeyGrab(keys, std::move(onPress), error);
-    default:
-        *error = "no desktop to take a key from (" + backend.reason + ")";
-        return nullptr;
+    default: *error = "no desktop to take a key from (" + backend.reason + ")"; return nullptr;
     }
 }
 

@@ -79,8 +79,7 @@ std::unique_ptr<InputBackend> createInput()
         wayland::Session* session = wayland::Session::instance();
         return session ? wayland::Input::create(*session) : nullptr;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -95,8 +94,7 @@ std::unique_ptr<ScreenBackend> createScreen()
         wayland::Session* session = wayland::Session::instance();
         return session ? std::make_unique<wayland::ScreencopyScreen>(*session) : nullptr;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -108,12 +106,9 @@ std::unique_ptr<device::DeviceBackend> createDevice()
 bool displayReachable()
 {
     switch (chosen()) {
-    case Backend::X11:
-        return x11::Connection::instance() != nullptr;
-    case Backend::Wlroots:
-        return wayland::Session::instance() != nullptr;
-    default:
-        return false;
+    case Backend::X11: return x11::Connection::instance() != nullptr;
+    case Backend::Wlroots: return wayland::Session::instance() != nullptr;
+    default: return false;
     }
 }
 

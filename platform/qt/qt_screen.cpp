@@ -86,8 +86,9 @@ QImage grabScreen(const QRect& area)
     if (sessionPlatform && QGuiApplication::platformName() != QLatin1String(sessionPlatform)) {
         static std::atomic<bool> said{false};
         if (!said.exchange(true))
-            qCWarning(lcPlatform) << "No screen to grab: Qt runs on" << QGuiApplication::platformName()
-                                  << "but the desktop is" << backendName(sessionBackend().backend);
+            qCWarning(lcPlatform) << "No screen to grab: Qt runs on"
+                                  << QGuiApplication::platformName() << "but the desktop is"
+                                  << backendName(sessionBackend().backend);
         return {};
     }
     return qtGrab(area);

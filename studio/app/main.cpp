@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "main_window.h"
+#include "qt_platform.h"
 #include "message_handler.h"
 #include "single_instance.h"
 #include "startup_probe.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    tavix::platform::qt::selectSessionQtPlatform();
     QApplication app(argc, argv);
     if (vantor::anotherInstanceRunning(vantor::studioExecutableName(),
                                        QCoreApplication::applicationPid()))

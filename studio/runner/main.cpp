@@ -36,9 +36,10 @@ int usage(const char* reason)
 {
     if (reason)
         std::fprintf(stderr, "vantor-run: %s\n", reason);
-    std::fputs("usage: vantor-run script.js\n"
-               "Runs the script with the Tavix script host; log.info lines go to standard output.\n",
-               stderr);
+    std::fputs(
+        "usage: vantor-run script.js\n"
+        "Runs the script with the Tavix script host; log.info lines go to standard output.\n",
+        stderr);
     return kUsageError;
 }
 
@@ -49,8 +50,8 @@ int runFile(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[1]);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const QByteArray reason = QStringLiteral("cannot read %1: %2")
-                                      .arg(path, file.errorString()).toLocal8Bit();
+        const QByteArray reason =
+            QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toLocal8Bit();
         return usage(reason.constData());
     }
     QString text;

@@ -71,23 +71,15 @@ const zwlr_foreign_toplevel_manager_v1_listener kManagerListener = {onToplevel, 
 
 ForeignToplevels* ForeignToplevels::instance()
 {
-    static ForeignToplevels* const list = []() -> ForeignToplevels* {
-        Session* session = Session::instance();
-        if (!session || !session->toplevelManager())
-            return nullptr;
-        auto* created = new ForeignToplevels(*session);
-        std::lock_guard<std::mutex> guard(session->lock());
-        zwlr_foreign_toplevel_manager_v1_add_listener(session->toplevelManager(),
-                                                      &kManagerListener, created);
-        // Announcements, then each window's title, id and state.
-        session->roundtrip();
-        session->roundtrip();
-        return created;
-    }();
-    return list;
+    Session* session = Session::instance();
+    return session ? session->toplevels() : nullptr;
 }
 
-ForeignToplevels::ForeignToplevels(Session& session) : session_(session) {}
+ForeignToplevels::ForeignToplevels(Session& session, zwlr_foreign_toplevel_manager_v1* manager)
+    : session_(session)
+{
+    zwlr_foreign_toplevel_manager_v1_add_listener(manager, &kManagerListener, this);
+}
 
 void ForeignToplevels::add(zwlr_foreign_toplevel_handle_v1* proxy)
 {

@@ -10,6 +10,7 @@
 #include "wl_session.h"
 
 struct zwlr_foreign_toplevel_handle_v1;
+struct zwlr_foreign_toplevel_manager_v1;
 
 namespace tavix::platform::wayland {
 
@@ -17,6 +18,8 @@ class ForeignToplevels {
 public:
     // Null when the compositor does not offer the list.
     static ForeignToplevels* instance();
+    // Listens to `manager` from now on; the session makes it when it binds the manager.
+    ForeignToplevels(Session& session, zwlr_foreign_toplevel_manager_v1* manager);
 
     std::vector<TopLevel> list();
     bool activate(const std::string& titlePart);
@@ -29,7 +32,6 @@ public:
     void add(zwlr_foreign_toplevel_handle_v1* proxy);
 
 private:
-    explicit ForeignToplevels(Session& session);
     void forgetClosed();
 
     Session& session_;

@@ -34,8 +34,8 @@ struct ScreencopyScreen::Frame {
     int width = 0;
     int height = 0;
     int stride = 0;
-    bool offered = false;     // a shm buffer was described
-    bool described = false;   // every buffer type was described
+    bool offered = false;    // a shm buffer was described
+    bool described = false;  // every buffer type was described
     std::uint32_t flags = 0;
     bool ready = false;
     bool failed = false;
@@ -155,18 +155,16 @@ PixelBuffer ScreencopyScreen::grab(const Rect& area)
 
     Frame frame;
     // The pointer is left out: it is not part of what a script looks for.
-    zwlr_screencopy_frame_v1* proxy =
-        wanted == Rect{0, 0, place.width, place.height}
-            ? zwlr_screencopy_manager_v1_capture_output(session_.screencopy(), 0, output->output)
-            : zwlr_screencopy_manager_v1_capture_output_region(session_.screencopy(), 0,
-                                                               output->output, wanted.x, wanted.y,
-                                                               wanted.width, wanted.height);
+    zwlr_screencopy_frame_v1* proxy = wanted == Rect{0, 0, place.width, place.height}
+        ? zwlr_screencopy_manager_v1_capture_output(session_.screencopy(), 0, output->output)
+        : zwlr_screencopy_manager_v1_capture_output_region(session_.screencopy(), 0, output->output,
+                                                           wanted.x, wanted.y, wanted.width,
+                                                           wanted.height);
     zwlr_screencopy_frame_v1_add_listener(proxy, &kFrameListener, &frame);
     const bool v3 = zwlr_screencopy_frame_v1_get_version(proxy) >= 3;
     ShmBuffer* buffer = nullptr;
-    bool ok = session_.dispatchUntil([&] {
-        return frame.failed || (v3 ? frame.described : frame.offered);
-    });
+    bool ok = session_.dispatchUntil(
+        [&] { return frame.failed || (v3 ? frame.described : frame.offered); });
     ok = ok && !frame.failed && frame.offered;
     if (ok && !blueFirst(frame.format) && !redFirst(frame.format)) {
         logLine("Wayland: screencopy offers shm format " + std::to_string(frame.format)

@@ -136,8 +136,7 @@ std::string swayCombination(KeyCombination keys)
     return combination + name;
 }
 
-std::unique_ptr<GlobalKeyGrab> createSwayKeyGrab(KeyCombination keys,
-                                                 std::function<void()> onPress,
+std::unique_ptr<GlobalKeyGrab> createSwayKeyGrab(KeyCombination keys, std::function<void()> onPress,
                                                  std::string* error)
 {
     const std::string combination = swayCombination(keys);

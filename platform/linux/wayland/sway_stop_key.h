@@ -10,8 +10,7 @@
 
 namespace tavix::platform::wayland {
 
-std::unique_ptr<GlobalKeyGrab> createSwayKeyGrab(KeyCombination keys,
-                                                 std::function<void()> onPress,
+std::unique_ptr<GlobalKeyGrab> createSwayKeyGrab(KeyCombination keys, std::function<void()> onPress,
                                                  std::string* error);
 
 // The binding's key combination as sway writes it ("Ctrl+Alt+Shift+x");

@@ -100,9 +100,9 @@ bool VirtualKeyboard::upload(const std::string& keymap)
 
 bool VirtualKeyboard::key(std::uint32_t xkbKeycode, bool down)
 {
-    zwp_virtual_keyboard_v1_key(keyboard_, nowMs(), xkbKeycode - kEvdevOffset,
-                                down ? WL_KEYBOARD_KEY_STATE_PRESSED
-                                     : WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_key(
+        keyboard_, nowMs(), xkbKeycode - kEvdevOffset,
+        down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
     return true;
 }
 

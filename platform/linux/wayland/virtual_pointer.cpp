@@ -28,7 +28,7 @@ std::uint32_t nowMs()
 VirtualPointer::VirtualPointer(Session& session) : session_(session)
 {
     pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(session.pointerManager(),
-                                                                     session.seat());
+                                                                      session.seat());
     session_.roundtrip();
 }
 
@@ -51,10 +51,10 @@ bool VirtualPointer::moveTo(int layoutX, int layoutY)
         return false;
     // The compositor maps x / extent over the box: with the box's own size as
     // extent every pixel comes back as itself.
-    const long long x = std::clamp<long long>(static_cast<long long>(layoutX) - box.x, 0,
-                                              box.width - 1);
-    const long long y = std::clamp<long long>(static_cast<long long>(layoutY) - box.y, 0,
-                                              box.height - 1);
+    const long long x =
+        std::clamp<long long>(static_cast<long long>(layoutX) - box.x, 0, box.width - 1);
+    const long long y =
+        std::clamp<long long>(static_cast<long long>(layoutY) - box.y, 0, box.height - 1);
     zwlr_virtual_pointer_v1_motion_absolute(pointer_, nowMs(), std::uint32_t(x), std::uint32_t(y),
                                             std::uint32_t(box.width), std::uint32_t(box.height));
     return finish();
@@ -62,9 +62,9 @@ bool VirtualPointer::moveTo(int layoutX, int layoutY)
 
 bool VirtualPointer::button(std::uint32_t code, bool down)
 {
-    zwlr_virtual_pointer_v1_button(pointer_, nowMs(), code,
-                                   down ? WL_POINTER_BUTTON_STATE_PRESSED
-                                        : WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_button(
+        pointer_, nowMs(), code,
+        down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     return finish();
 }
 

@@ -73,8 +73,10 @@ void Input::setCursorPos(int x, int y)
 {
     std::lock_guard<std::mutex> guard(session_.lock());
     const Rect primary = primaryPlace();
-    layoutX_ = int(std::clamp<long long>(static_cast<long long>(primary.x) + x, INT32_MIN, INT32_MAX));
-    layoutY_ = int(std::clamp<long long>(static_cast<long long>(primary.y) + y, INT32_MIN, INT32_MAX));
+    layoutX_ =
+        int(std::clamp<long long>(static_cast<long long>(primary.x) + x, INT32_MIN, INT32_MAX));
+    layoutY_ =
+        int(std::clamp<long long>(static_cast<long long>(primary.y) + y, INT32_MIN, INT32_MAX));
     const Rect box = session_.layoutBox();
     // The pointer stays on the desktop.
     layoutX_ = std::clamp(layoutX_, box.x, box.x + std::max(box.width, 1) - 1);

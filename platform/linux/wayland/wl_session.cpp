@@ -10,6 +10,7 @@
 
 #include <wayland-client.h>
 
+#include "foreign_toplevels.h"
 #include "tavix/platform/log.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
@@ -128,6 +129,7 @@ Session::Session(wl_display* display) : display_(display) {}
 
 Session::~Session()
 {
+    toplevels_.reset();
     if (display_)
         wl_display_disconnect(display_);
 }
@@ -194,19 +196,20 @@ void Session::addGlobal(wl_registry* registry, std::uint32_t name, const char* i
     } else if (which == zwp_virtual_keyboard_manager_v1_interface.name) {
         keyboardManager_ = bind<zwp_virtual_keyboard_manager_v1>(
             registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
-    } else if (which == zwlr_foreign_toplevel_manager_v1_interface.name) {
-        toplevelManager_ = bind<zwlr_foreign_toplevel_manager_v1>(
-            registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version, 3);
+    } else if (which == zwlr_foreign_toplevel_manager_v1_interface.name && !toplevels_) {
+        toplevels_ = std::make_unique<ForeignToplevels>(
+            *this,
+            bind<zwlr_foreign_toplevel_manager_v1>(
+                registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version, 3));
     }
 }
 
 void Session::removeGlobal(std::uint32_t name)
 {
     // An unplugged monitor: its grabs and place go with it.
-    auto gone = std::find_if(outputs_.begin(), outputs_.end(),
-                             [name](const std::unique_ptr<Output>& output) {
-                                 return output->name == name;
-                             });
+    auto gone = std::find_if(
+        outputs_.begin(), outputs_.end(),
+        [name](const std::unique_ptr<Output>& output) { return output->name == name; });
     if (gone == outputs_.end())
         return;
     if ((*gone)->xdgOutput)
@@ -254,12 +257,12 @@ bool Session::dispatchUntil(const std::function<bool()>& done, int timeoutMs)
             break;
         }
         wl_display_flush(display_);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             wl_display_cancel_read(display_);
-            logLine("Wayland: the compositor did not answer within "
-                    + std::to_string(timeoutMs) + " ms");
+            logLine("Wayland: the compositor did not answer within " + std::to_string(timeoutMs)
+                    + " ms");
             return false;
         }
         pollfd watched{wl_display_get_fd(display_), POLLIN, 0};

@@ -23,9 +23,10 @@ struct zxdg_output_v1;
 struct zwlr_screencopy_manager_v1;
 struct zwlr_virtual_pointer_manager_v1;
 struct zwp_virtual_keyboard_manager_v1;
-struct zwlr_foreign_toplevel_manager_v1;
 
 namespace tavix::platform::wayland {
+
+class ForeignToplevels;
 
 struct Output {
     wl_output* output = nullptr;
@@ -56,7 +57,8 @@ public:
     zwlr_screencopy_manager_v1* screencopy() const { return screencopy_; }
     zwlr_virtual_pointer_manager_v1* pointerManager() const { return pointerManager_; }
     zwp_virtual_keyboard_manager_v1* keyboardManager() const { return keyboardManager_; }
-    zwlr_foreign_toplevel_manager_v1* toplevelManager() const { return toplevelManager_; }
+    // The window list; null when the compositor does not offer one.
+    ForeignToplevels* toplevels() const { return toplevels_.get(); }
 
     // Requests and the event handlers run under this lock.
     std::mutex& lock() { return mutex_; }
@@ -95,7 +97,9 @@ private:
     zwlr_screencopy_manager_v1* screencopy_ = nullptr;
     zwlr_virtual_pointer_manager_v1* pointerManager_ = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboardManager_ = nullptr;
-    zwlr_foreign_toplevel_manager_v1* toplevelManager_ = nullptr;
+    // Listening from the moment of binding: the compositor announces its
+    // windows at once, and events without a listener are lost.
+    std::unique_ptr<ForeignToplevels> toplevels_;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::mutex mutex_;
 };

@@ -84,8 +84,7 @@ std::vector<std::vector<std::uint32_t>> typingRuns(const std::vector<std::uint32
     std::vector<std::vector<std::uint32_t>> runs;
     std::set<std::uint32_t> distinct;
     for (std::uint32_t keysym : keysyms) {
-        if (runs.empty()
-            || (!distinct.count(keysym) && distinct.size() >= kTypingKeysPerKeymap)) {
+        if (runs.empty() || (!distinct.count(keysym) && distinct.size() >= kTypingKeysPerKeymap)) {
             runs.emplace_back();
             distinct.clear();
         }

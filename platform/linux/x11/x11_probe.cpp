@@ -18,7 +18,8 @@ bool isXWayland(Display* display)
         return true;
     if (!XRRQueryExtension(display, &event, &error))
         return false;
-    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
     if (!resources)
         return false;
     bool found = false;

@@ -94,17 +94,20 @@ const QStringList kSessionVariables = {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK",
 
 TEST(BackendChoice, SwayWithXWaylandGetsWlroots)
 {
-    const ChoiceRun run = runChoice({"bash", tool("with-sway.sh"), "--xwayland"}, {}, kSessionVariables);
+    const ChoiceRun run =
+        runChoice({"bash", tool("with-sway.sh"), "--xwayland"}, {}, kSessionVariables);
     if (run.out.isEmpty() && run.err.contains("not installed"))
         GTEST_SKIP() << "sway is not installed";
-    EXPECT_TRUE(run.out.contains("backend wlroots")) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("backend wlroots"))
+        << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("grab 1920x1080")) << run.out.toStdString();
     // The choice is logged once, with its reason.
     EXPECT_EQ(run.err.count("Backend wlroots:"), 1) << run.err.toStdString();
 
     const ChoiceRun forced =
         runChoice({"bash", tool("with-sway.sh"), "--xwayland"}, {"TAVIX_BACKEND=x11"}, {"DISPLAY"});
-    EXPECT_TRUE(forced.out.contains("backend x11")) << forced.out.toStdString() << forced.err.toStdString();
+    EXPECT_TRUE(forced.out.contains("backend x11"))
+        << forced.out.toStdString() << forced.err.toStdString();
     EXPECT_TRUE(forced.err.contains("TAVIX_BACKEND=x11")) << forced.err.toStdString();
 }
 
@@ -114,8 +117,8 @@ TEST(BackendChoice, XvfbAloneGetsX11)
     EXPECT_TRUE(run.out.contains("backend x11")) << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("grab 1920x1080")) << run.out.toStdString();
 
-    const ChoiceRun forced = runChoice({"bash", tool("with-xvfb.sh")}, {"TAVIX_BACKEND=wlroots"},
-                                 kSessionVariables);
+    const ChoiceRun forced =
+        runChoice({"bash", tool("with-xvfb.sh")}, {"TAVIX_BACKEND=wlroots"}, kSessionVariables);
     EXPECT_TRUE(forced.out.contains("backend none")) << forced.out.toStdString();
     EXPECT_TRUE(forced.err.contains("no Wayland display")) << forced.err.toStdString();
 }

@@ -68,8 +68,8 @@ static struct wl_buffer* draw(struct probe* p)
             pixels[y * PROBE_WIDTH + x] = 0xff000000u | probe_colour(x, y);
     munmap(pixels, size);
     struct wl_shm_pool* pool = wl_shm_create_pool(p->shm, fd, size);
-    struct wl_buffer* buffer =
-        wl_shm_pool_create_buffer(pool, 0, PROBE_WIDTH, PROBE_HEIGHT, stride, WL_SHM_FORMAT_XRGB8888);
+    struct wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, PROBE_WIDTH, PROBE_HEIGHT, stride,
+                                                         WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);
     return buffer;
@@ -99,9 +99,9 @@ static void pointer_button(void* data, struct wl_pointer* pointer, uint32_t seri
 {
     (void)data, (void)pointer, (void)serial, (void)time;
     const char* name = button == BTN_LEFT ? "left"
-                       : button == BTN_RIGHT ? "right"
-                       : button == BTN_MIDDLE ? "middle"
-                       : NULL;
+        : button == BTN_RIGHT             ? "right"
+        : button == BTN_MIDDLE            ? "middle"
+                                          : NULL;
     const char* how = state == WL_POINTER_BUTTON_STATE_PRESSED ? "down" : "up";
     if (name)
         say("button %s %s", name, how);
@@ -118,7 +118,10 @@ static void pointer_axis(void* data, struct wl_pointer* pointer, uint32_t time, 
     (void)data, (void)pointer, (void)time;
     say("axis %s %g", axis_name(axis), wl_fixed_to_double(value));
 }
-static void pointer_frame(void* data, struct wl_pointer* pointer) { (void)data, (void)pointer; }
+static void pointer_frame(void* data, struct wl_pointer* pointer)
+{
+    (void)data, (void)pointer;
+}
 static void pointer_axis_source(void* data, struct wl_pointer* pointer, uint32_t source)
 {
     (void)data, (void)pointer, (void)source;
@@ -134,7 +137,7 @@ static void pointer_axis_discrete(void* data, struct wl_pointer* pointer, uint32
     say("discrete %s %d", axis_name(axis), discrete);
 }
 static const struct wl_pointer_listener pointer_listener = {
-    pointer_enter, pointer_leave, pointer_motion, pointer_button, pointer_axis,
+    pointer_enter, pointer_leave,       pointer_motion,    pointer_button,        pointer_axis,
     pointer_frame, pointer_axis_source, pointer_axis_stop, pointer_axis_discrete,
 };
 
@@ -152,8 +155,8 @@ static void keyboard_keymap(void* data, struct wl_keyboard* keyboard, uint32_t f
     close(fd);
     if (text == MAP_FAILED)
         return;
-    struct xkb_keymap* keymap =
-        xkb_keymap_new_from_string(p->xkb, text, XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    struct xkb_keymap* keymap = xkb_keymap_new_from_string(p->xkb, text, XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                           XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     if (!keymap) {
         say("keymap invalid");
@@ -199,7 +202,8 @@ static void keyboard_key(void* data, struct wl_keyboard* keyboard, uint32_t seri
     }
 }
 static void keyboard_modifiers(void* data, struct wl_keyboard* keyboard, uint32_t serial,
-                               uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group)
+                               uint32_t depressed, uint32_t latched, uint32_t locked,
+                               uint32_t group)
 {
     struct probe* p = data;
     (void)keyboard, (void)serial;
@@ -224,8 +228,8 @@ static void keyboard_repeat(void* data, struct wl_keyboard* keyboard, int32_t ra
     (void)data, (void)keyboard, (void)rate, (void)delay;
 }
 static const struct wl_keyboard_listener keyboard_listener = {
-    keyboard_keymap, keyboard_enter, keyboard_leave, keyboard_key, keyboard_modifiers,
-    keyboard_repeat,
+    keyboard_keymap, keyboard_enter,     keyboard_leave,
+    keyboard_key,    keyboard_modifiers, keyboard_repeat,
 };
 
 /* A seat's devices come and go (a virtual keyboard appears when a tool makes

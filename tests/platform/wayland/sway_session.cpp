@@ -7,6 +7,10 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include "probe_layout.h"
+#include "tavix/platform/backends.h"
+#include "tavix/platform/input.h"
+#include "tavix/platform/screen.h"
 #include "tavix/platform/session.h"
 
 namespace tavix::test {
@@ -49,9 +53,8 @@ QByteArray swaymsg(const QStringList& arguments)
 
 QRect swayWindowRect(const QString& appId, const QString& title)
 {
-    const QJsonDocument tree =
-        QJsonDocument::fromJson(swaymsg({QStringLiteral("-r"), QStringLiteral("-t"),
-                                         QStringLiteral("get_tree")}));
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        swaymsg({QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")}));
     return findRect(tree.object(), appId, title);
 }
 
@@ -70,7 +73,27 @@ ProbeClient::ProbeClient(const QString& title)
             break;
         QThread::msleep(20);
     }
-    ready_ = !rect_.isNull();
+    if (rect_.isNull())
+        return;
+    // sway shows a new window tiled for a frame before it floats: ready once a
+    // grab shows it in its place (the pointer out of the way of the corners).
+    platform::ScreenBackend* screen = platform::screen();
+    if (!screen)
+        return;
+    platform::input().setCursorPos(1919, 1079);
+    const auto pixel = [](const platform::PixelBuffer& grab, int x, int y) {
+        const std::uint8_t* p = grab.pixels.get() + std::ptrdiff_t(y) * grab.bytesPerLine + x * 4;
+        return (unsigned(p[2]) << 16) | (unsigned(p[1]) << 8) | p[0];
+    };
+    const QPoint o = rect_.topLeft();
+    while (!ready_ && clock.elapsed() < 10000) {
+        const platform::PixelBuffer grab = screen->grab();
+        ready_ = !grab.isNull() && pixel(grab, o.x(), o.y()) == PROBE_TOP_LEFT
+            && (o.x() == 0 || pixel(grab, o.x() - 1, o.y()) != PROBE_TOP_LEFT)
+            && pixel(grab, o.x() + PROBE_WIDTH - 1, o.y() + PROBE_HEIGHT - 1) == PROBE_BOTTOM_RIGHT;
+        if (!ready_)
+            QThread::msleep(10);
+    }
 }
 
 ProbeClient::~ProbeClient()

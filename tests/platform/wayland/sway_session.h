@@ -24,8 +24,9 @@ QByteArray swaymsg(const QStringList& arguments);
 class ProbeClient {
 public:
     // Starts the client with `title` and waits until its window is shown,
-    // placed and has the keyboard focus. A headless seat has a keyboard only
-    // once the backend's virtual keyboard exists: create the input first.
+    // placed, drawn there and has the keyboard focus; the pointer goes to the
+    // far corner meanwhile. A headless seat has a keyboard only once the
+    // backend's virtual keyboard exists: create the input first.
     explicit ProbeClient(const QString& title = QStringLiteral("tavix probe"));
     ~ProbeClient();
 
@@ -53,8 +54,8 @@ private:
 
 }  // namespace tavix::test
 
-#define TAVIX_REQUIRE_SWAY()                                                              \
-    do {                                                                                  \
-        if (!::tavix::test::onSway())                                                     \
-            GTEST_SKIP() << "needs the headless sway of tools/with-sway.sh";              \
+#define TAVIX_REQUIRE_SWAY()                                                 \
+    do {                                                                     \
+        if (!::tavix::test::onSway())                                        \
+            GTEST_SKIP() << "needs the headless sway of tools/with-sway.sh"; \
     } while (0)

@@ -58,9 +58,10 @@ protected:
         platform::input().setCursorPos(origin_.x() + localX, origin_.y() + localY);
         const QString expected = QStringLiteral("%1 %2").arg(localX).arg(localY);
         ASSERT_TRUE(probe_->waitFor([&](const QString& line) {
-            return (line.startsWith("motion ") || line.startsWith("enter ")) && line.endsWith(expected);
-        })) << "no motion to " << expected.toStdString() << "; got "
-            << probe_->pending().join(" | ").toStdString();
+            return (line.startsWith("motion ") || line.startsWith("enter "))
+                && line.endsWith(expected);
+        })) << "no motion to "
+            << expected.toStdString() << "; got " << probe_->pending().join(" | ").toStdString();
     }
 
     std::unique_ptr<ProbeClient> probe_;
@@ -99,9 +100,17 @@ TEST_F(WaylandBackend, GrabsShowTheWindowsColoursAtTheirPlaces)
     ASSERT_EQ(whole.height, 1080);
     const struct {
         int x, y;
-    } samples[] = {{0, 0}, {199, 149}, {200, 0}, {399, 149}, {0, 150},
-                   {199, 299}, {200, 150}, {399, 299}, {PROBE_TARGET_X, PROBE_TARGET_Y},
-                   {PROBE_TARGET_X + 8, PROBE_TARGET_Y}, {PROBE_TARGET_X + 31, PROBE_TARGET_Y + 15}};
+    } samples[] = {{0, 0},
+                   {199, 149},
+                   {200, 0},
+                   {399, 149},
+                   {0, 150},
+                   {199, 299},
+                   {200, 150},
+                   {399, 299},
+                   {PROBE_TARGET_X, PROBE_TARGET_Y},
+                   {PROBE_TARGET_X + 8, PROBE_TARGET_Y},
+                   {PROBE_TARGET_X + 31, PROBE_TARGET_Y + 15}};
     for (const auto& at : samples)
         EXPECT_EQ(pixelAt(whole, origin_.x() + at.x, origin_.y() + at.y), probe_colour(at.x, at.y))
             << "at local " << at.x << "," << at.y;
@@ -121,7 +130,8 @@ TEST_F(WaylandBackend, GrabsShowTheWindowsColoursAtTheirPlaces)
     // while later grabs reuse other memory.
     EXPECT_TRUE(screen->grab({1900, 1000, 40, 40}).isNull());
     EXPECT_TRUE(screen->grab({-1, 0, 10, 10}).isNull());
-    const platform::PixelBuffer again = screen->grab({origin_.x(), origin_.y(), PROBE_WIDTH, PROBE_HEIGHT});
+    const platform::PixelBuffer again =
+        screen->grab({origin_.x(), origin_.y(), PROBE_WIDTH, PROBE_HEIGHT});
     EXPECT_NE(again.pixels.get(), region.pixels.get());
     EXPECT_EQ(pixelAt(region, 0, 0), unsigned(PROBE_TOP_LEFT));
 }
@@ -285,7 +295,8 @@ TEST_F(WaylandBackend, StopKeyComesThroughSwaysIpc)
     std::atomic<int> presses{0};
     std::string error;
     auto grab = platform::GlobalKeyGrab::create(
-        {platform::modifier::kControl | platform::modifier::kAlt | platform::modifier::kShift, 0x58},
+        {platform::modifier::kControl | platform::modifier::kAlt | platform::modifier::kShift,
+         0x58},
         [&] { ++presses; }, &error);
     ASSERT_NE(grab, nullptr) << error;
     probe_->drain();
@@ -312,7 +323,9 @@ TEST_F(WaylandBackend, StopKeyComesThroughSwaysIpc)
     TX_cs_keyUp(0x10);
     TX_cs_keyUp(0x12);
     TX_cs_keyUp(0x11);
-    EXPECT_TRUE(probe_->waitFor([](const QString& line) { return line.startsWith("key X down") || line.startsWith("key x down"); }));
+    EXPECT_TRUE(probe_->waitFor([](const QString& line) {
+        return line.startsWith("key X down") || line.startsWith("key x down");
+    }));
 }
 
 TEST_F(WaylandBackend, RecorderRefusesWithTheReason)
