@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,10 +110,40 @@ BENCHMARK(BM_ScreencopyBackToBack)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 // The probe client as a child whose standard output we read.
 struct Probe {
-    FILE* out = nullptr;
+    int out = -1;
+    pid_t pid = -1;
     std::string buffer;
 
-    bool waitFor(const std::string& wanted, int timeoutMs)
+    bool start()
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        char program[] = TAVIX_PROBE_CLIENT;
+        char* arguments[] = {program, nullptr};
+        const int failed = posix_spawn(&pid, program, &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        out = pipeEnds[0];
+        return failed == 0;
+    }
+
+    ~Probe()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0)
+            close(out);
+    }
+
+    // Waits for a line that starts with `wanted`, or with `other` when given.
+    bool waitFor(const std::string& wanted, int timeoutMs, const std::string& other = {})
     {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
@@ -118,18 +151,18 @@ struct Probe {
             while ((end = buffer.find('\n')) != std::string::npos) {
                 const std::string line = buffer.substr(0, end);
                 buffer.erase(0, end + 1);
-                if (line.rfind(wanted, 0) == 0)
+                if (line.rfind(wanted, 0) == 0 || (!other.empty() && line.rfind(other, 0) == 0))
                     return true;
             }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return false;
-            pollfd watched{fileno(out), POLLIN, 0};
+            pollfd watched{out, POLLIN, 0};
             if (poll(&watched, 1, int(left.count())) <= 0)
                 return false;
             char chunk[4096];
-            const ssize_t got = read(fileno(out), chunk, sizeof chunk);
+            const ssize_t got = read(out, chunk, sizeof chunk);
             if (got <= 0)
                 return false;
             buffer.append(chunk, std::size_t(got));
@@ -143,14 +176,13 @@ void BM_PointerMoveToArrival(benchmark::State& state)
         return;
     platform::input();  // the devices first: the probe focuses the keyboard once it exists
     Probe probe;
-    probe.out = popen(TAVIX_PROBE_CLIENT " 'tavix probe'", "r");
-    if (!probe.out || !probe.waitFor("ready", 5000)) {
+    if (!probe.start() || !probe.waitFor("ready", 5000)) {
         state.SkipWithError("the probe client did not start");
         return;
     }
-    // The probe floats at (120, 80) (with-sway.sh's rule); moves alternate
-    // between two points inside it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The probe floats at (120, 80) (with-sway.sh's rule) once sway has placed
+    // it; moves alternate between two points inside it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::vector<double> latencies;
     for (auto _ : state) {
         latencies.clear();
@@ -158,9 +190,10 @@ void BM_PointerMoveToArrival(benchmark::State& state)
             const int x = 120 + 50 + (i % 2) * 100, y = 80 + 60 + i;
             const auto start = Clock::now();
             platform::input().setCursorPos(x, y);
-            if (!probe.waitFor("motion " + std::to_string(x - 120) + " " + std::to_string(y - 80),
-                               2000)
-                && !probe.waitFor("enter", 1)) {
+            const std::string at = std::to_string(x - 120) + " " + std::to_string(y - 80);
+            if (!probe.waitFor("motion " + at, 2000, "enter " + at)) {
+                std::fprintf(stderr, "no move to %s; probe said: %s\n", at.c_str(),
+                             probe.buffer.c_str());
                 state.SkipWithError("a move did not arrive");
                 break;
             }
@@ -169,7 +202,6 @@ void BM_PointerMoveToArrival(benchmark::State& state)
         if (!latencies.empty())
             state.counters["latency_ms"] = median(latencies);
     }
-    pclose(probe.out);
 }
 BENCHMARK(BM_PointerMoveToArrival)->Iterations(1)->Unit(benchmark::kMillisecond);
 

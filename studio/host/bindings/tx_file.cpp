@@ -68,9 +68,18 @@ QScriptValue TX_file::copy(QString formPath, QString toPath)
     return QScriptValue(TX_file_copy(utf8(formPath).constData(), utf8(toPath).constData()));
 }
 
-QScriptValue TX_file::create(QString path) { return QScriptValue(TX_file_create(utf8(path).constData())); }
-QScriptValue TX_file::remove(QString path) { return QScriptValue(TX_file_remove(utf8(path).constData())); }
-QScriptValue TX_file::exists(QString path) { return QScriptValue(TX_file_exists(utf8(path).constData())); }
+QScriptValue TX_file::create(QString path)
+{
+    return QScriptValue(TX_file_create(utf8(path).constData()));
+}
+QScriptValue TX_file::remove(QString path)
+{
+    return QScriptValue(TX_file_remove(utf8(path).constData()));
+}
+QScriptValue TX_file::exists(QString path)
+{
+    return QScriptValue(TX_file_exists(utf8(path).constData()));
+}
 
 QScriptValue TX_file::getFileLiens(QString path)
 {
@@ -92,10 +101,22 @@ QScriptValue TX_file::getFileStringDate(QString path)
     return engineText(TX_file_getFileStringDate(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getName(QString path) { return engineText(TX_file_getName(utf8(path).constData())); }
-QScriptValue TX_file::isDir(QString path) { return QScriptValue(TX_file_isDir(utf8(path).constData())); }
-QScriptValue TX_file::isEmptyDir(QString path) { return QScriptValue(TX_file_isEmptyDir(utf8(path).constData())); }
-QScriptValue TX_file::isFile(QString path) { return QScriptValue(TX_file_isFile(utf8(path).constData())); }
+QScriptValue TX_file::getName(QString path)
+{
+    return engineText(TX_file_getName(utf8(path).constData()));
+}
+QScriptValue TX_file::isDir(QString path)
+{
+    return QScriptValue(TX_file_isDir(utf8(path).constData()));
+}
+QScriptValue TX_file::isEmptyDir(QString path)
+{
+    return QScriptValue(TX_file_isEmptyDir(utf8(path).constData()));
+}
+QScriptValue TX_file::isFile(QString path)
+{
+    return QScriptValue(TX_file_isFile(utf8(path).constData()));
+}
 
 QStringList TX_file::listDir(QString path)
 {
@@ -120,7 +141,10 @@ QScriptValue TX_file::listDirCount(QString path)
     return QScriptValue(TX_file_listDirCount(utf8(path).constData()));
 }
 
-QScriptValue TX_file::mkdirs(QString path) { return QScriptValue(TX_file_mkdirs(utf8(path).constData())); }
+QScriptValue TX_file::mkdirs(QString path)
+{
+    return QScriptValue(TX_file_mkdirs(utf8(path).constData()));
+}
 
 QScriptValue TX_file::move(QString formPath, QString toPath)
 {
