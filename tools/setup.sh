@@ -20,14 +20,20 @@ packages=(
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qtwayland5
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
+  # the desktop's handler of files and addresses (app.launchApp, app.openUrl)
+  xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # the other end of the X clipboard in the editor and capture tests
+  xclip
   # Wayland tests and benchmarks: headless sway (tools/with-sway.sh), XWayland
   # beside it (xhost lets the tests' user in), grim as the benchmark's floor
   sway xwayland x11-xserver-utils grim
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
+  # the package check: the .deb's checks, a clean Debian root, containers (tools/package-check.sh)
+  lintian desktop-file-utils mmdebstrap podman runc
   # fonts so that widgets and OCR fixtures render text (Symbola: symbols such as the
   # catalogue's camera, which the CJK and Latin fonts lack)
   fonts-dejavu-core fonts-wqy-microhei fonts-symbola
