@@ -134,6 +134,11 @@ TEST(StudioOnSway, StartsRunsAScriptAndFreezesACorrectGrab)
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); }, 10000))
         << "the script did not run";
 
+    // The studio hides while a script runs; back again, it takes the keys.
+    ASSERT_TRUE(waitUntil([&] { return findStudio().value("visible").toBool(); }, 10000));
+    ASSERT_TRUE(platform::activateTopLevel("Lumora"));
+    QThread::msleep(300);
+
     // The pointer out of the way, then Alt+S: the studio hides and the
     // overlay shows the frozen grab, darkened outside the selection.
     platform::input().setCursorPos(1900, 1060);
