@@ -22,6 +22,12 @@ sway_pid=
 cleanup() {
   if [ -n "$sway_pid" ]; then
     kill "$sway_pid" 2>/dev/null || true
+    # A sway still starting XWayland may not end on TERM: it gets KILL after 2 s.
+    for _ in $(seq 1 40); do
+      kill -0 "$sway_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -KILL "$sway_pid" 2>/dev/null || true
     wait "$sway_pid" 2>/dev/null || true
   fi
   rm -rf "$dir"
