@@ -115,15 +115,13 @@ void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::
     keyboard_->virtualKey(vk, !(flags & key::kKeyUp));
 }
 
-bool Input::typeText(const std::string& utf8, int delayMs)
+int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
 {
     std::u32string text;
-    if (!decodeUtf8(utf8, &text)) {
-        logLine("typeText: the text is not valid UTF-8; nothing typed");
-        return false;
-    }
+    for (const typing::Unit& unit : units)
+        text += unit.virtualKey == 0x0D ? U'\n' : unit.virtualKey == 0x09 ? U'\t' : unit.character;
     std::lock_guard<std::mutex> guard(session_.lock());
-    return keyboard_->typeText(text, std::max(0, delayMs));
+    return keyboard_->typeText(text, std::max(0, delayMs)) ? int(units.size()) : -1;
 }
 
 }  // namespace tavix::platform::wayland

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tavix/platform/input.h"
 #include "virtual_keyboard.h"
@@ -23,7 +24,7 @@ public:
     void keybdEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
     std::uintptr_t messageExtraInfo() override { return 0; }
-    bool typeText(const std::string& utf8, int delayMs) override;
+    int typeText(const std::vector<typing::Unit>& units, int delayMs) override;
 
 private:
     explicit Input(Session& session);

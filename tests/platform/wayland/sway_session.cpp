@@ -12,6 +12,7 @@
 #include "tavix/platform/input.h"
 #include "tavix/platform/screen.h"
 #include "tavix/platform/session.h"
+#include "tavix/platform/typing.h"
 
 namespace tavix::test {
 
@@ -36,6 +37,15 @@ QRect findRect(const QJsonObject& node, const QString& appId, const QString& tit
 }
 
 }  // namespace
+
+bool typeUtf8(const std::string& text)
+{
+    const std::optional<std::u32string> decoded = platform::typing::decodeUtf8(text);
+    if (!decoded)
+        return false;
+    const std::vector<platform::typing::Unit> units = platform::typing::units(*decoded);
+    return platform::input().typeText(units, 0) == int(units.size());
+}
 
 bool onSway()
 {

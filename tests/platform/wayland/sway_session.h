@@ -8,8 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 
 namespace tavix::test {
+
+// Types UTF-8 text through the input backend; false when it is not UTF-8 or
+// not every character was typed.
+bool typeUtf8(const std::string& text);
 
 // Whether the test runs on with-sway.sh's compositor.
 bool onSway();

@@ -246,7 +246,7 @@ TEST_F(WaylandBackend, TypeTextArrivesExactly)
     };
     for (const QString& text : cases) {
         probe_->drain();
-        EXPECT_TRUE(platform::input().typeText(text.toStdString(), 0));
+        EXPECT_TRUE(typeUtf8(text.toStdString()));
         EXPECT_EQ(typedBy(*probe_, text.size()).toStdString(), text.toStdString());
     }
     // Keys by code still type the US layout afterwards.
@@ -254,14 +254,14 @@ TEST_F(WaylandBackend, TypeTextArrivesExactly)
     TX_cs_keyPress(0x51);
     EXPECT_TRUE(probe_->waitForLine("text q"));
     // Text that is not UTF-8 types nothing.
-    EXPECT_FALSE(platform::input().typeText("ab\xff", 0));
+    EXPECT_FALSE(typeUtf8("ab\xff"));
 }
 
 TEST_F(WaylandBackend, ModifiersHeldAcrossTypingAreLiftedAndPutBack)
 {
     probe_->drain();
     TX_cs_keyDown(0x10);
-    EXPECT_TRUE(platform::input().typeText("ok", 0));
+    EXPECT_TRUE(typeUtf8("ok"));
     EXPECT_EQ(typedBy(*probe_, 2).toStdString(), "ok");
     TX_cs_keyPress(0x42);
     EXPECT_TRUE(probe_->waitForLine("text B")) << probe_->pending().join(" | ").toStdString();

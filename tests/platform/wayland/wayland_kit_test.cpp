@@ -218,7 +218,7 @@ TEST(QtOnSway, WidgetReceivesExactInput)
                   .arg(int(Qt::ControlModifier | Qt::AltModifier)));
 
     const QString typed = QStringLiteral("Qt on Wayland: 你好，世界 ✓");
-    EXPECT_TRUE(platform::input().typeText(typed.toStdString(), 0));
+    EXPECT_TRUE(typeUtf8(typed.toStdString()));
     EXPECT_TRUE(waitUntil([&] { return widget.text.size() >= typed.size(); }));
     EXPECT_EQ(widget.text.toStdString(), typed.toStdString());
 }

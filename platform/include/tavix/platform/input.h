@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <vector>
+
+#include "tavix/platform/typing.h"
 
 namespace tavix::platform {
 
@@ -45,14 +47,17 @@ public:
                             std::uintptr_t extraInfo) = 0;
     // GetMessageExtraInfo.
     virtual std::uintptr_t messageExtraInfo() = 0;
-    // Types UTF-8 text exactly, whatever the keyboard layout, with `delayMs`
-    // between characters; false (logged) when the backend cannot, or the text
-    // is not UTF-8.
-    virtual bool typeText(const std::string& utf8, int delayMs)
+
+    // Types `units` into the window with the keyboard focus, whatever the
+    // keyboard layout, without touching the clipboard. Modifiers held down
+    // meanwhile are lifted for it and left as they were. `delayMs` pauses
+    // after each unit. Answers how many units were typed; -1 from a backend
+    // that cannot type text (this default).
+    virtual int typeText(const std::vector<typing::Unit>& units, int delayMs)
     {
-        (void)utf8;
+        (void)units;
         (void)delayMs;
-        return false;
+        return -1;
     }
 };
 
