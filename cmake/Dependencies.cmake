@@ -23,4 +23,11 @@ add_library(tavix::opencv ALIAS tavix_opencv)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     find_package(X11 REQUIRED)
     find_package(ALSA REQUIRED)
+    # The wlroots backend: the Wayland client library, keymaps, and the
+    # protocol code wayland-scanner writes from XML descriptions.
+    pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+    pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+    pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+    find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
+    include(${CMAKE_CURRENT_LIST_DIR}/WaylandProtocols.cmake)
 endif()

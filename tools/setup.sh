@@ -15,6 +15,9 @@ packages=(
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim libtesseract-dev libleptonica-dev
   # platform layer: X11 input, capture, shared-memory grabs, gamma, screen changes; ALSA
   libx11-dev libxext-dev libxtst-dev libxrandr-dev libxdamage-dev libasound2-dev
+  # platform layer: the wlroots backend (Wayland client, keymaps, protocol code
+  # generator, xdg-output/xdg-shell descriptions) and Qt's Wayland platform
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qtwayland5
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
   # the fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
@@ -29,6 +32,9 @@ packages=(
   python3-gi gir1.2-gtk-3.0
   # the other end of the X clipboard in the editor and capture tests
   xclip
+  # Wayland tests and benchmarks: headless sway (tools/with-sway.sh), XWayland
+  # beside it (xhost lets the tests' user in), grim as the benchmark's floor
+  sway xwayland x11-xserver-utils grim
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
   # the studio's desktop tests: a window manager, and window facts (xwininfo, xprop)

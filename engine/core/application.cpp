@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <exception>
 
+#include "qt_platform.h"
 #include "qt_screen.h"
 #include "tavix/platform/backends.h"
 
@@ -16,6 +17,7 @@ int appArgc = 1;
 char argProgram[] = "";
 char argPlatform[] = "-platform";
 char argHeadless[] = "offscreen";
+char argWayland[] = "wayland";
 char* appArgv[] = {argProgram, argPlatform, argHeadless, nullptr};
 
 // Kept until the process ends. Destroying it from an exit handler or a static
@@ -40,6 +42,12 @@ void ensureApplication()
         return;
     const bool native = platformChosenByUser() || platform::displayReachable();
     appArgc = native ? 1 : 3;
+    // Without an X display Qt's default has nothing to connect to: on a
+    // wlroots desktop its windows go to the compositor.
+    if (native && platform::qt::sessionQtPlatform()) {
+        appArgv[2] = argWayland;
+        appArgc = 3;
+    }
     try {
         ownApplication = new QApplication(appArgc, appArgv);
         ownHeadless = !native;

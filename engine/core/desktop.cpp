@@ -6,11 +6,18 @@
 #include "qt_screen.h"
 #include "tavix/screens.h"
 #include "tavix/platform/backends.h"
+#include "tavix/platform/session.h"
 
 namespace tavix::core {
 
 QRect primaryScreenGeometry()
 {
+    // The backend's own outputs where it tells them (a Wayland desktop seen
+    // from a Qt on XWayland or offscreen would report something else).
+    const std::vector<platform::Rect> screens = platform::screens();
+    if (!screens.empty())
+        return QRect(screens.front().x, screens.front().y, screens.front().width,
+                     screens.front().height);
     if (!qGuiApp)
         return {};
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -37,7 +44,9 @@ namespace {
 // The system's own screen backend where Qt runs on the display it reads.
 platform::ScreenBackend* nativeScreen()
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // On a wlroots desktop the backend's screencopy, whatever Qt runs on.
+    const bool wlroots = platform::sessionBackend().backend == platform::Backend::Wlroots;
+    if (!qGuiApp || (!wlroots && QGuiApplication::platformName() != QLatin1String("xcb")))
         return nullptr;
     return platform::screen();
 }

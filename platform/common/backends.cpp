@@ -7,6 +7,7 @@
 #include "native.h"
 #include "tavix/platform/log.h"
 #include "tavix/platform/recording_input.h"
+#include "tavix/platform/session.h"
 
 namespace tavix::platform {
 
@@ -32,9 +33,10 @@ private:
     void warnOnce()
     {
         std::call_once(warned_, [] {
-            logLine(
-                "No input injection available (no display or no XTest): "
-                "mouse and keyboard events are dropped");
+            const BackendChoice& backend = sessionBackend();
+            logLine(std::string("No input injection available (backend ")
+                    + backendName(backend.backend) + ": " + backend.reason
+                    + "): mouse and keyboard events are dropped");
         });
     }
     std::once_flag warned_;
@@ -105,6 +107,21 @@ device::DeviceBackend& deviceBackend()
 bool displayReachable()
 {
     return native::displayReachable();
+}
+
+const BackendChoice& sessionBackend()
+{
+    static const BackendChoice choice = [] {
+        BackendChoice chosen = chooseBackend(native::probeSession());
+        logLine(std::string("Backend ") + backendName(chosen.backend) + ": " + chosen.reason);
+        return chosen;
+    }();
+    return choice;
+}
+
+std::vector<Rect> screens()
+{
+    return native::screens();
 }
 
 const char* headlessPlatformName()

@@ -1,27 +1,101 @@
-// Linux: X11 through the engine's own connection (XTest for input, MIT-SHM for
-// grabs), and the file systems for device facts.
+// Linux: the backend the session offers (see session_choice.cpp): X11 through
+// the engine's own connection (XTest for input, MIT-SHM for grabs), or the
+// wlroots protocols on a Wayland compositor; the file systems for device facts.
+#include <cstdlib>
+
 #include "common/native.h"
 #include "linux_device.h"
+#include "tavix/platform/toplevels.h"
+#include "wayland/foreign_toplevels.h"
+#include "wayland/screencopy_screen.h"
+#include "wayland/wayland_input.h"
+#include "wayland/wl_session.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_input.h"
+#include "x11/x11_probe.h"
 #include "x11/x11_shm_screen.h"
 
-namespace tavix::platform::native {
+namespace tavix::platform {
+
+namespace {
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+Backend chosen()
+{
+    return sessionBackend().backend;
+}
+
+}  // namespace
+
+std::optional<std::vector<TopLevel>> topLevels()
+{
+    if (chosen() != Backend::Wlroots)
+        return std::nullopt;
+    wayland::ForeignToplevels* list = wayland::ForeignToplevels::instance();
+    if (!list)
+        return std::nullopt;
+    return list->list();
+}
+
+bool activateTopLevel(const std::string& titlePart)
+{
+    wayland::ForeignToplevels* list =
+        chosen() == Backend::Wlroots ? wayland::ForeignToplevels::instance() : nullptr;
+    return list && list->activate(titlePart);
+}
+
+namespace native {
+
+SessionFacts probeSession()
+{
+    SessionFacts facts;
+    facts.forced = environment("TAVIX_BACKEND");
+    facts.waylandDisplay = environment("WAYLAND_DISPLAY");
+    facts.x11Display = environment("DISPLAY");
+    const wayland::WaylandProbe wayland = wayland::probeWayland();
+    facts.waylandReachable = wayland.reachable;
+    facts.waylandHasWlroots = wayland.hasWlroots;
+    const x11::X11Probe x11 = x11::probeX11();
+    facts.x11Reachable = x11.reachable;
+    facts.x11IsXWayland = x11.xwayland;
+    return facts;
+}
 
 std::unique_ptr<InputBackend> createInput()
 {
-    x11::Connection* connection = x11::Connection::instance();
-    if (!connection || !connection->hasXTest())
-        return nullptr;
-    return std::make_unique<x11::Input>(*connection);
+    switch (chosen()) {
+    case Backend::X11: {
+        x11::Connection* connection = x11::Connection::instance();
+        if (!connection || !connection->hasXTest())
+            return nullptr;
+        return std::make_unique<x11::Input>(*connection);
+    }
+    case Backend::Wlroots: {
+        wayland::Session* session = wayland::Session::instance();
+        return session ? wayland::Input::create(*session) : nullptr;
+    }
+    default: return nullptr;
+    }
 }
 
 std::unique_ptr<ScreenBackend> createScreen()
 {
-    x11::Connection* connection = x11::Connection::instance();
-    if (!connection)
-        return nullptr;
-    return x11::ShmScreen::create(*connection);
+    switch (chosen()) {
+    case Backend::X11: {
+        x11::Connection* connection = x11::Connection::instance();
+        return connection ? x11::ShmScreen::create(*connection) : nullptr;
+    }
+    case Backend::Wlroots: {
+        wayland::Session* session = wayland::Session::instance();
+        return session ? std::make_unique<wayland::ScreencopyScreen>(*session) : nullptr;
+    }
+    default: return nullptr;
+    }
 }
 
 std::unique_ptr<device::DeviceBackend> createDevice()
@@ -31,7 +105,22 @@ std::unique_ptr<device::DeviceBackend> createDevice()
 
 bool displayReachable()
 {
-    return x11::Connection::instance() != nullptr;
+    switch (chosen()) {
+    case Backend::X11: return x11::Connection::instance() != nullptr;
+    case Backend::Wlroots: return wayland::Session::instance() != nullptr;
+    default: return false;
+    }
 }
 
-}  // namespace tavix::platform::native
+std::vector<Rect> screens()
+{
+    // On X11 Qt reads the same RandR screens the backend would.
+    if (chosen() != Backend::Wlroots)
+        return {};
+    wayland::Session* session = wayland::Session::instance();
+    return session ? session->screens() : std::vector<Rect>{};
+}
+
+}  // namespace native
+
+}  // namespace tavix::platform

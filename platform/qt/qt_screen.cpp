@@ -8,19 +8,13 @@
 
 #include "tavix/platform/backends.h"
 #include "tavix/platform/log.h"
+#include "tavix/platform/session.h"
 
 namespace tavix::platform::qt {
 
 Q_LOGGING_CATEGORY(lcPlatform, "tavix.platform")
 
 namespace {
-
-// The windowing platform on which the system's own grab shows what Qt shows.
-#ifdef Q_OS_WIN
-constexpr char kNativePlatform[] = "windows";
-#else
-constexpr char kNativePlatform[] = "xcb";
-#endif
 
 void releaseBuffer(void* buffer)
 {
@@ -83,9 +77,19 @@ QImage grabScreen(const QRect& area)
             qCWarning(lcPlatform) << "No screen to grab: the application runs without a display";
         return {};
     }
-    if (QGuiApplication::platformName() == QLatin1String(kNativePlatform)) {
-        if (ScreenBackend* native = screen())
-            return toImage(native->grab(toRect(area)));
+    // The backend's own grab shows the desktop whatever Qt runs on (a studio
+    // on XWayland sees the Wayland desktop's outputs through screencopy).
+    if (ScreenBackend* native = screen())
+        return toImage(native->grab(toRect(area)));
+    // Without one Qt's grab is right only on the session's own windowing platform.
+    const char* sessionPlatform = qtPlatformFor(sessionBackend().backend);
+    if (sessionPlatform && QGuiApplication::platformName() != QLatin1String(sessionPlatform)) {
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true))
+            qCWarning(lcPlatform) << "No screen to grab: Qt runs on"
+                                  << QGuiApplication::platformName() << "but the desktop is"
+                                  << backendName(sessionBackend().backend);
+        return {};
     }
     return qtGrab(area);
 }

@@ -3,9 +3,11 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cwchar>
 
 #include "../common/native.h"
+#include "tavix/platform/toplevels.h"
 
 namespace tavix::platform::windows {
 
@@ -68,6 +70,40 @@ bool displayReachable()
     const bool sized = GetDeviceCaps(screen, HORZRES) > 0 && GetDeviceCaps(screen, VERTRES) > 0;
     ReleaseDC(nullptr, screen);
     return sized;
+}
+
+SessionFacts probeSession()
+{
+    SessionFacts facts;
+    facts.windowsDesktop = true;
+    if (const char* forced = std::getenv("TAVIX_BACKEND"))
+        facts.forced = forced;
+    return facts;
+}
+
+// The window list is Qt's and the system's own here.
+}  // namespace tavix::platform::native
+
+namespace tavix::platform {
+
+std::optional<std::vector<TopLevel>> topLevels()
+{
+    return std::nullopt;
+}
+
+bool activateTopLevel(const std::string&)
+{
+    return false;
+}
+
+}  // namespace tavix::platform
+
+namespace tavix::platform::native {
+
+// Qt's screens are the system's own here.
+std::vector<Rect> screens()
+{
+    return {};
 }
 
 }  // namespace tavix::platform::native

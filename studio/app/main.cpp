@@ -9,6 +9,7 @@
 
 #include "instance_channel.h"
 #include "main_window.h"
+#include "qt_platform.h"
 #include "message_handler.h"
 #include "single_instance.h"
 #include "startup_probe.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    tavix::platform::qt::selectSessionQtPlatform();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     // Absolute, so that the running studio and the recent-file entry find it

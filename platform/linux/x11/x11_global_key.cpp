@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/native.h"
+#include "x11_global_key.h"
 #include "x11_keymap.h"
 
 namespace tavix::platform {
@@ -198,9 +198,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlobalKeyGrab> native::createGlobalKeyGrab(KeyCombination keys,
-                                                           std::function<void()> onPress,
-                                                           std::string* error)
+std::unique_ptr<GlobalKeyGrab> x11::createGlobalKeyGrab(KeyCombination keys,
+                                                        std::function<void()> onPress,
+                                                        std::string* error)
 {
     const unsigned long keysym = x11::keysymForVirtualKey(keys.virtualKey);
     if (keysym == 0) {

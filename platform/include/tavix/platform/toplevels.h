@@ -1,0 +1,26 @@
+// The desktop's top-level windows as the compositor lists them to a client
+// (wlroots' foreign-toplevel management): titles, application ids, which one
+// is active, and a request to activate one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix::platform {
+
+struct TopLevel {
+    std::string title;  // UTF-8
+    std::string appId;
+    bool active = false;
+    bool minimized = false;
+};
+
+// Nothing when the backend offers no such list.
+std::optional<std::vector<TopLevel>> topLevels();
+
+// Activates the first window whose title contains `titlePart` (UTF-8); false
+// (logged) when none does or the backend cannot.
+bool activateTopLevel(const std::string& titlePart);
+
+}  // namespace tavix::platform

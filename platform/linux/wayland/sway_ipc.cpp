@@ -1,0 +1,149 @@
+#include "sway_ipc.h"
+
+#include <dirent.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace tavix::platform::wayland {
+
+namespace {
+
+constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
+constexpr std::size_t kHeader = sizeof kMagic + 8;
+// Replies of sway stay small; a larger length means a stream out of step.
+constexpr std::uint32_t kLargestPayload = 16u << 20;
+
+bool readAll(int fd, void* data, std::size_t size)
+{
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, bytes, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        size -= std::size_t(got);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t put = ::send(fd, bytes, size, MSG_NOSIGNAL);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes += put;
+        size -= std::size_t(put);
+    }
+    return true;
+}
+
+std::string swaySocketIn(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return {};
+    std::string found;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("sway-ipc.", 0) == 0 && name.size() > 5
+            && name.compare(name.size() - 5, 5, ".sock") == 0) {
+            found = folder + "/" + name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+std::string SwayIpc::socketPath()
+{
+    if (const char* named = std::getenv("SWAYSOCK"); named && *named)
+        return named;
+    if (const char* display = std::getenv("WAYLAND_DISPLAY"); display && display[0] == '/') {
+        const std::string path = display;
+        const std::string found = swaySocketIn(path.substr(0, path.rfind('/')));
+        if (!found.empty())
+            return found;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return swaySocketIn(runtime);
+    return {};
+}
+
+SwayIpc::SwayIpc()
+{
+    const std::string path = socketPath();
+    if (path.empty()) {
+        error_ = "no sway IPC socket (SWAYSOCK is not set)";
+        return;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        error_ = "the sway IPC socket's path is too long";
+        return;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        error_ = "sway IPC at " + path + ": " + std::strerror(errno);
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+SwayIpc::~SwayIpc()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool SwayIpc::write(std::uint32_t type, const std::string& payload)
+{
+    char header[kHeader];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    const auto length = std::uint32_t(payload.size());
+    std::memcpy(header + sizeof kMagic, &length, 4);
+    std::memcpy(header + sizeof kMagic + 4, &type, 4);
+    return writeAll(fd_, header, sizeof header) && writeAll(fd_, payload.data(), payload.size());
+}
+
+bool SwayIpc::read(std::uint32_t* type, std::string* payload)
+{
+    char header[kHeader];
+    if (!readAll(fd_, header, sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return false;
+    std::uint32_t length = 0;
+    std::memcpy(&length, header + sizeof kMagic, 4);
+    std::memcpy(type, header + sizeof kMagic + 4, 4);
+    if (length > kLargestPayload)
+        return false;
+    payload->assign(length, '\0');
+    return readAll(fd_, payload->data(), length);
+}
+
+bool SwayIpc::request(std::uint32_t type, const std::string& payload, std::string* reply)
+{
+    if (fd_ < 0 || !write(type, payload))
+        return false;
+    std::uint32_t got = 0;
+    do {
+        if (!read(&got, reply))
+            return false;
+    } while (got & 0x80000000u);
+    return got == type;
+}
+
+}  // namespace tavix::platform::wayland

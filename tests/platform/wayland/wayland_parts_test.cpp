@@ -1,0 +1,100 @@
+// The wlroots backend's pure parts: text to code points and keysyms, the
+// typing keymaps (compiled back by xkbcommon, as the compositor does), and
+// the stop key's combination as sway writes it.
+#include <gtest/gtest.h>
+
+#include <xkbcommon/xkbcommon.h>
+
+#include "wayland/sway_stop_key.h"
+#include "wayland/xkb_keymaps.h"
+
+namespace tavix::platform::wayland {
+namespace {
+
+TEST(WaylandParts, Utf8DecodesOrIsRefused)
+{
+    const struct {
+        std::string text;
+        bool valid;
+        std::u32string expected;
+    } cases[] = {
+        {"", true, U""},
+        {"abc", true, U"abc"},
+        {"\xc3\xa9", true, U"\u00e9"},
+        {"\xe4\xbd\xa0\xe5\xa5\xbd", true, U"\u4f60\u597d"},
+        {"\xf0\x9f\x98\x80", true, U"\U0001F600"},
+        {"\xc3", false, U""},              // cut short
+        {"\xe4\xbd", false, U""},          // cut short
+        {"\xff", false, U""},              // no such lead byte
+        {"\xc0\xaf", false, U""},          // overlong "/"
+        {"\xed\xa0\x80", false, U""},      // a surrogate
+        {"\xf4\x90\x80\x80", false, U""},  // past U+10FFFF
+        {"a\x80", false, U""},             // a stray continuation
+    };
+    for (const auto& c : cases) {
+        std::u32string decoded;
+        EXPECT_EQ(decodeUtf8(c.text, &decoded), c.valid) << c.text;
+        if (c.valid)
+            EXPECT_EQ(decoded, c.expected) << c.text;
+    }
+}
+
+TEST(WaylandParts, CodePointsBecomeKeysyms)
+{
+    EXPECT_EQ(keysymForCodePoint(U'a'), std::uint32_t(XKB_KEY_a));
+    EXPECT_EQ(keysymForCodePoint(U'\n'), std::uint32_t(XKB_KEY_Return));
+    EXPECT_EQ(keysymForCodePoint(U'\r'), std::uint32_t(XKB_KEY_Return));
+    EXPECT_EQ(keysymForCodePoint(U'\t'), std::uint32_t(XKB_KEY_Tab));
+    EXPECT_EQ(keysymForCodePoint(U'\u4f60'), 0x1004f60u);
+    EXPECT_EQ(keysymForCodePoint(0x07), 0u);  // control characters type nothing
+    EXPECT_EQ(keysymForCodePoint(0x7f), 0u);
+}
+
+TEST(WaylandParts, TypingKeymapCompilesWithEveryKeysymOnItsKeycode)
+{
+    const std::vector<std::uint32_t> keysyms = {XKB_KEY_a, XKB_KEY_A, 0x1004f60, XKB_KEY_Return,
+                                                0x100263a};
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    ASSERT_NE(context, nullptr);
+    const std::string text = typingKeymap(keysyms);
+    xkb_keymap* keymap = xkb_keymap_new_from_string(
+        context, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    ASSERT_NE(keymap, nullptr) << text;
+    for (std::size_t i = 0; i < keysyms.size(); ++i) {
+        const xkb_keysym_t* syms = nullptr;
+        ASSERT_EQ(xkb_keymap_key_get_syms_by_level(keymap, kFirstTypingKeycode + i, 0, 0, &syms),
+                  1);
+        EXPECT_EQ(syms[0], keysyms[i]);
+    }
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
+}
+
+TEST(WaylandParts, LongTextsSplitIntoRunsThatFitAKeymap)
+{
+    std::vector<std::uint32_t> text;
+    for (std::uint32_t i = 0; i < 600; ++i)
+        text.push_back(0x1004e00 + i);
+    text.push_back(0x1004e00);  // a repeat within the last run takes no new key
+    const auto runs = typingRuns(text);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].size(), kTypingKeysPerKeymap);
+    EXPECT_EQ(runs[1].size(), kTypingKeysPerKeymap);
+    EXPECT_EQ(runs[2].size(), 600 - 2 * kTypingKeysPerKeymap + 1);
+    std::vector<std::uint32_t> joined;
+    for (const auto& run : runs)
+        joined.insert(joined.end(), run.begin(), run.end());
+    EXPECT_EQ(joined, text);
+    EXPECT_TRUE(typingRuns({}).empty());
+}
+
+TEST(WaylandParts, StopKeyCombinationIsWrittenAsSwayReadsIt)
+{
+    EXPECT_EQ(swayCombination({modifier::kControl | modifier::kAlt | modifier::kShift, 0x58}),
+              "Ctrl+Alt+Shift+x");
+    EXPECT_EQ(swayCombination({modifier::kMeta, 0x70}), "Mod4+F1");
+    EXPECT_EQ(swayCombination({0, 0x07}), "");  // a code without a key
+}
+
+}  // namespace
+}  // namespace tavix::platform::wayland
