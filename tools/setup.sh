@@ -7,8 +7,10 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake pkg-config clang-format
-  # Qt 5.15: Core, Gui, Widgets, Network, Sql (+ SQLite driver), Script, Test
-  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite qtscript5-dev
+  # Qt 5.15: Core, Gui, Widgets, Network, Sql (+ SQLite driver), Test, and Qml's
+  # script engine with its private headers (the studio's debugger)
+  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+  qtdeclarative5-dev qtdeclarative5-private-dev qtbase5-private-dev
   # image engine and services
   libopencv-core-dev libopencv-imgproc-dev
   libquazip1-qt5-dev zlib1g-dev libqrencode-dev libzxing-dev libssl-dev
@@ -17,8 +19,8 @@ packages=(
   libx11-dev libxext-dev libxtst-dev libxrandr-dev libasound2-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (Qt Script: only the reference benchmark of the old script engine)
+  libgtest-dev libgmock-dev libbenchmark-dev qtscript5-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data

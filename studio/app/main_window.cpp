@@ -163,8 +163,12 @@ void MainWindow::logInfo(QString str)
 {
     // An uncaught exception comes right after the run reported its line; the
     // arrow leaves that line when the run ends, so the log keeps it.
-    if (exceptionLine_ > 0 && str.startsWith(QLatin1String("uncaught exception: ")))
-        str += QStringLiteral(" (line %1)").arg(exceptionLine_);
+    // The place and call stack of the report follow on lines of their own.
+    if (exceptionLine_ > 0 && str.startsWith(QLatin1String("uncaught exception: "))) {
+        const int firstLineEnd = str.indexOf(QLatin1Char('\n'));
+        str.insert(firstLineEnd < 0 ? str.size() : firstLineEnd,
+                   QStringLiteral(" (line %1)").arg(exceptionLine_));
+    }
     exceptionLine_ = -1;
     QTextCursor cursor = ui->infoView->textCursor();
     cursor.insertText(str + QLatin1Char('\n'));

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
-class QScriptValue;
+class QJSValue;
 
 namespace vantor {
 
@@ -15,7 +15,7 @@ class CompletionNames {
 public:
     CompletionNames() = default;
     // Walks the global object's own properties in the engine's order.
-    static CompletionNames fromGlobalObject(const QScriptValue& global);
+    static CompletionNames fromGlobalObject(const QJSValue& global);
 
     const QVector<QString>& scriptNames() const { return scriptNames_; }
     // For each global name, the array of its value's method names.

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QString>
 #include <cstdio>
 
@@ -28,17 +28,15 @@ namespace vantor {
 namespace {
 
 constexpr int kUsageError = 2;
-// How often the evaluation serves posted calls, where a signal's abort waits
-// for loops that call nothing (`while (true) {}`).
-constexpr int kStopCheckMs = 50;
 
 int usage(const char* reason)
 {
     if (reason)
         std::fprintf(stderr, "vantor-run: %s\n", reason);
-    std::fputs("usage: vantor-run script.js\n"
-               "Runs the script with the Tavix script host; log.info lines go to standard output.\n",
-               stderr);
+    std::fputs(
+        "usage: vantor-run script.js\n"
+        "Runs the script with the Tavix script host; log.info lines go to standard output.\n",
+        stderr);
     return kUsageError;
 }
 
@@ -49,8 +47,8 @@ int runFile(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[1]);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const QByteArray reason = QStringLiteral("cannot read %1: %2")
-                                      .arg(path, file.errorString()).toLocal8Bit();
+        const QByteArray reason =
+            QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toLocal8Bit();
         return usage(reason.constData());
     }
     QString text;
@@ -76,17 +74,21 @@ int runFile(int argc, char** argv)
     });
 
     setScriptFolder(QFileInfo(path).absolutePath());
-    QScriptEngine* engine = manager->engine();
-    engine->setProcessEventsInterval(kStopCheckMs);
+    QJSEngine* engine = manager->engine();
     StopSignals stopSignals(engine);
-    const RunOutcome outcome = runScriptText(text);
+    const RunOutcome outcome = runScriptText(*engine, text);
     HeldInput::instance().releaseAll();
     stopSignals.finish();
     TavixMgr::release();
     if (outcome.uncaught) {
+        // The first line as before, "(line n)" of the script file, then the
+        // place the exception came from and its call stack.
         const QString report = QString::fromUtf8(trace::kUncaughtException).arg(outcome.message);
+        const QString stack = outcome.report.section(QLatin1Char('\n'), 1);
         std::fprintf(stderr, "%s (line %d)\n", report.toLocal8Bit().constData(),
                      outcome.lineNumber);
+        if (!stack.isEmpty())
+            std::fprintf(stderr, "%s\n", stack.toLocal8Bit().constData());
         return 1;
     }
     return 0;

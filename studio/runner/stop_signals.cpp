@@ -1,7 +1,7 @@
 #include "stop_signals.h"
 
 #include <QMetaObject>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <algorithm>
 #include <chrono>
 
@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds kUnwindGrace{1000};
 
 }  // namespace
 
-StopSignals::StopSignals(QScriptEngine* engine) : engine_(engine)
+StopSignals::StopSignals(QJSEngine* engine) : engine_(engine)
 {
     watcher_ = std::thread([this] { watch(); });
 }
@@ -56,16 +56,9 @@ void StopSignals::watch()
             giveUp();  // the grace is over, or a second request: the user does not want to wait
         caught_.store(request);
         deadline = Clock::now() + kUnwindGrace;
-        // The abort must come from the evaluating thread; the engine serves
-        // posted calls at its event checks.
-        QScriptEngine* engine = engine_;
-        QMetaObject::invokeMethod(
-            engine,
-            [engine] {
-                if (engine->isEvaluating())
-                    engine->abortEvaluation();
-            },
-            Qt::QueuedConnection);
+        // Safe from this thread: the engine looks at the flag as it runs,
+        // also in a loop that calls nothing.
+        engine_->setInterrupted(true);
     }
 }
 

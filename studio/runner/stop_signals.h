@@ -1,7 +1,6 @@
 // Ctrl-C and SIGTERM for vantor-run. A watcher thread waits for the
-// platform's stop requests and asks the evaluating thread to abort (served by
-// the engine's event checks), so the run ends the usual way and releases what
-// the script held. A script stuck in a long
+// platform's stop requests and interrupts the script engine, so the run ends
+// the usual way and releases what the script held. A script stuck in a long
 // engine call (a sleep, a message box) gets a short grace; after it, or at a
 // second signal, the watcher releases the held input itself. Either way the
 // process then ends by the same signal, as it would have without a handler.
@@ -12,14 +11,14 @@
 
 #include "tavix/platform/stop_requests.h"
 
-class QScriptEngine;
+class QJSEngine;
 
 namespace vantor {
 
 class StopSignals {
 public:
     // Installs the handlers; `engine` evaluates on the calling thread.
-    explicit StopSignals(QScriptEngine* engine);
+    explicit StopSignals(QJSEngine* engine);
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -32,7 +31,7 @@ private:
     void watch();
     [[noreturn]] void giveUp();
 
-    QScriptEngine* engine_;
+    QJSEngine* engine_;
     tavix::platform::StopRequests requests_;
     std::atomic<int> caught_{0};
     std::thread watcher_;

@@ -17,11 +17,17 @@ the studio's API catalogue (`studio/app/catalogue/api_table.cpp`) by
 
 ## Conventions
 
+- **JavaScript.** Scripts run on Qt's QJSEngine (ECMAScript 2016 with some
+  later additions: `let`, `const`, arrow functions, classes, template literals,
+  destructuring, `for…of`, `Map`, `Set`, `Promise` and more; no `async`/`await`).
+  The README's "Which JavaScript" lists what is there and what is not.
 - **Calls.** Arguments in brackets or with a default (`name = value`) may be left
-  out; every other argument is required. A missing text argument arrives as the
-  text "undefined", a missing number as 0. A call whose arguments fit no form
-  fails with a script type error. The methods themselves never throw: failures
-  come back as `false`, `undefined`, `""`, 0 or -1 as listed.
+  out; every other argument is required: a call with too few fails with a script
+  error ("Insufficient arguments"). A missing text argument of a global function
+  arrives as the text "undefined", a missing number as 0; `null` or `undefined`
+  given for a method's text is the empty text. A call whose arguments fit no
+  form fails with a script type error. The methods themselves never throw:
+  failures come back as `false`, `undefined`, `""`, 0 or -1 as listed.
 - **Pictures in scripts.** Template pictures are written as text:
   `"data:image/png;base64,"` followed by the Base64 of a PNG file. The studio's
   screenshot tool (Alt+S) and the camera entries of its catalogue insert them;
@@ -30,6 +36,8 @@ the studio's API catalogue (`studio/app/catalogue/api_table.cpp`) by
   return a handle to pass to other `image`, `ocr` and `utils` methods. The
   operations marked "shared handle" return the engine's one shared picture,
   which the next image operation replaces: keep a result with `image.copy`.
+  A handle is an opaque object; `null`, or any value that is no handle, counts
+  as a handle without a picture.
 - **Rectangles.** `image.rect(x, y, width, height)` makes a rectangle.
   `imagev` methods search the area of width by height at (x, y) of the screen;
   `image` searches take (x, y) and (width, height) as the two corners.

@@ -4,14 +4,14 @@
 
 namespace vantor {
 
-QScriptValue TX_app::launchApp(QString appName)
+QJSValue TX_app::launchApp(QString appName)
 {
-    return QScriptValue(TX_app_launchApp(appName.toUtf8().constData()));
+    return QJSValue(TX_app_launchApp(appName.toUtf8().constData()));
 }
 
-QScriptValue TX_app::openUrl(QString url)
+QJSValue TX_app::openUrl(QString url)
 {
-    return QScriptValue(TX_app_openUrl(url.toUtf8().constData()));
+    return QJSValue(TX_app_openUrl(url.toUtf8().constData()));
 }
 
 }  // namespace vantor

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 
 namespace vantor {
@@ -13,8 +13,8 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue launchApp(QString appName);
-    QScriptValue openUrl(QString url);
+    QJSValue launchApp(QString appName);
+    QJSValue openUrl(QString url);
 };
 
 }  // namespace vantor

@@ -44,58 +44,79 @@ QString untilZero(const QString& text)
 
 }  // namespace
 
-QScriptValue TX_file::append(QString path, QString text, QString encoding)
+QJSValue TX_file::append(QString path, QString text, QString encoding)
 {
-    return QScriptValue(TX_file_append(utf8(path).constData(), utf8(text).constData(),
-                                       utf8(encoding).constData()));
+    return QJSValue(
+        TX_file_append(utf8(path).constData(), utf8(text).constData(), utf8(encoding).constData()));
 }
 
-QScriptValue TX_file::append(QString path, QString text)
+QJSValue TX_file::append(QString path, QString text)
 {
     return append(path, text, kUtf8);
 }
 
-QScriptValue TX_file::appendBytes(QString path, QScriptValue arrayName)
+QJSValue TX_file::appendBytes(QString path, QJSValue arrayName)
 {
     const std::optional<QByteArray> bytes = vantor::bytesOfNumbers(arrayName);
     if (!bytes)
-        return QScriptValue(false);
-    return QScriptValue(TX_file_appendBytes(utf8(path).constData(), bytes->constData(), bytes->size()));
+        return QJSValue(false);
+    return QJSValue(TX_file_appendBytes(utf8(path).constData(), bytes->constData(), bytes->size()));
 }
 
-QScriptValue TX_file::copy(QString formPath, QString toPath)
+QJSValue TX_file::copy(QString formPath, QString toPath)
 {
-    return QScriptValue(TX_file_copy(utf8(formPath).constData(), utf8(toPath).constData()));
+    return QJSValue(TX_file_copy(utf8(formPath).constData(), utf8(toPath).constData()));
 }
 
-QScriptValue TX_file::create(QString path) { return QScriptValue(TX_file_create(utf8(path).constData())); }
-QScriptValue TX_file::remove(QString path) { return QScriptValue(TX_file_remove(utf8(path).constData())); }
-QScriptValue TX_file::exists(QString path) { return QScriptValue(TX_file_exists(utf8(path).constData())); }
-
-QScriptValue TX_file::getFileLiens(QString path)
+QJSValue TX_file::create(QString path)
 {
-    return QScriptValue(TX_file_getFileLiens(utf8(path).constData()));
+    return QJSValue(TX_file_create(utf8(path).constData()));
+}
+QJSValue TX_file::remove(QString path)
+{
+    return QJSValue(TX_file_remove(utf8(path).constData()));
+}
+QJSValue TX_file::exists(QString path)
+{
+    return QJSValue(TX_file_exists(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getFileLongDate(QString path)
+QJSValue TX_file::getFileLiens(QString path)
+{
+    return QJSValue(TX_file_getFileLiens(utf8(path).constData()));
+}
+
+QJSValue TX_file::getFileLongDate(QString path)
 {
     return engineText(TX_file_getFileLongDate(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getFileSize(QString path)
+QJSValue TX_file::getFileSize(QString path)
 {
-    return QScriptValue(TX_file_getFileSize(utf8(path).constData()));
+    return QJSValue(TX_file_getFileSize(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getFileStringDate(QString path)
+QJSValue TX_file::getFileStringDate(QString path)
 {
     return engineText(TX_file_getFileStringDate(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getName(QString path) { return engineText(TX_file_getName(utf8(path).constData())); }
-QScriptValue TX_file::isDir(QString path) { return QScriptValue(TX_file_isDir(utf8(path).constData())); }
-QScriptValue TX_file::isEmptyDir(QString path) { return QScriptValue(TX_file_isEmptyDir(utf8(path).constData())); }
-QScriptValue TX_file::isFile(QString path) { return QScriptValue(TX_file_isFile(utf8(path).constData())); }
+QJSValue TX_file::getName(QString path)
+{
+    return engineText(TX_file_getName(utf8(path).constData()));
+}
+QJSValue TX_file::isDir(QString path)
+{
+    return QJSValue(TX_file_isDir(utf8(path).constData()));
+}
+QJSValue TX_file::isEmptyDir(QString path)
+{
+    return QJSValue(TX_file_isEmptyDir(utf8(path).constData()));
+}
+QJSValue TX_file::isFile(QString path)
+{
+    return QJSValue(TX_file_isFile(utf8(path).constData()));
+}
 
 QStringList TX_file::listDir(QString path)
 {
@@ -115,32 +136,35 @@ QStringList TX_file::listDir(QString path)
     return entries;
 }
 
-QScriptValue TX_file::listDirCount(QString path)
+QJSValue TX_file::listDirCount(QString path)
 {
-    return QScriptValue(TX_file_listDirCount(utf8(path).constData()));
+    return QJSValue(TX_file_listDirCount(utf8(path).constData()));
 }
 
-QScriptValue TX_file::mkdirs(QString path) { return QScriptValue(TX_file_mkdirs(utf8(path).constData())); }
-
-QScriptValue TX_file::move(QString formPath, QString toPath)
+QJSValue TX_file::mkdirs(QString path)
 {
-    return QScriptValue(TX_file_move(utf8(formPath).constData(), utf8(toPath).constData()));
+    return QJSValue(TX_file_mkdirs(utf8(path).constData()));
 }
 
-QScriptValue TX_file::read(QString path, QString encoding)
+QJSValue TX_file::move(QString formPath, QString toPath)
+{
+    return QJSValue(TX_file_move(utf8(formPath).constData(), utf8(toPath).constData()));
+}
+
+QJSValue TX_file::read(QString path, QString encoding)
 {
     // The engine's reader without a caller-sized buffer: the whole text also of
     // files whose size is unknown beforehand (/proc) or that grow meanwhile.
-    return QScriptValue(
+    return QJSValue(
         untilZero(tavix::file::readWholeText(filePath(path), utf8(encoding), "TX_file_read")));
 }
 
-QScriptValue TX_file::read(QString path)
+QJSValue TX_file::read(QString path)
 {
     return read(path, kUtf8);
 }
 
-QScriptValue TX_file::readBytes(QString path)
+QJSValue TX_file::readBytes(QString path)
 {
     const QString name = filePath(path);
     const QByteArray text =
@@ -151,25 +175,25 @@ QScriptValue TX_file::readBytes(QString path)
     return vantor::byteValues(size > 0 ? text.left(size) : text);
 }
 
-QScriptValue TX_file::readLineByNum(QString path, int lines)
+QJSValue TX_file::readLineByNum(QString path, int lines)
 {
     const QString text =
         tavix::file::readWholeText(filePath(path), QByteArray(), "TX_file_readLineByNum");
-    return QScriptValue(untilZero(tavix::file::lineByNumber(text, lines).toString()));
+    return QJSValue(untilZero(tavix::file::lineByNumber(text, lines).toString()));
 }
 
-QScriptValue TX_file::rename(QString formPath, QString name)
+QJSValue TX_file::rename(QString formPath, QString name)
 {
-    return QScriptValue(TX_file_rename(utf8(formPath).constData(), utf8(name).constData()));
+    return QJSValue(TX_file_rename(utf8(formPath).constData(), utf8(name).constData()));
 }
 
-QScriptValue TX_file::write(QString path, QString text, QString encoding)
+QJSValue TX_file::write(QString path, QString text, QString encoding)
 {
-    return QScriptValue(TX_file_write(utf8(path).constData(), utf8(text).constData(),
-                                      utf8(encoding).constData()));
+    return QJSValue(
+        TX_file_write(utf8(path).constData(), utf8(text).constData(), utf8(encoding).constData()));
 }
 
-QScriptValue TX_file::write(QString path, QString text)
+QJSValue TX_file::write(QString path, QString text)
 {
     return write(path, text, kUtf8);
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 
 #include "host_state.h"
@@ -15,9 +15,9 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue imgText(TX_api* pTX_api);
-    QScriptValue imgText(QString base64Data);
-    QScriptValue imgTextPath(QString path);
+    QJSValue imgText(TX_api* pTX_api);
+    QJSValue imgText(QString base64Data);
+    QJSValue imgTextPath(QString path);
 };
 
 }  // namespace vantor

@@ -28,25 +28,25 @@ int utf8Prefix(const QByteArray& text, int capacity)
 
 }  // namespace
 
-QScriptValue TX_sqlite::creat(QString dbpath)
+QJSValue TX_sqlite::creat(QString dbpath)
 {
     dbpath_ = dbpath;
-    return QScriptValue(TX_sqlite_creat(dbpath_.toUtf8().constData()));
+    return QJSValue(TX_sqlite_creat(dbpath_.toUtf8().constData()));
 }
 
-QScriptValue TX_sqlite::close()
+QJSValue TX_sqlite::close()
 {
-    return QScriptValue(TX_sqlite_close(dbpath_.toUtf8().constData()));
+    return QJSValue(TX_sqlite_close(dbpath_.toUtf8().constData()));
 }
 
-QScriptValue TX_sqlite::createTable(QString tableName, QScriptValue columns)
+QJSValue TX_sqlite::createTable(QString tableName, QJSValue columns)
 {
-    qint32 count = columns.property(QStringLiteral("length")).toInt32();
+    qint32 count = columns.property(QStringLiteral("length")).toInt();
     if (count < 0)
         count = 0;
     if (count > kMaxColumns) {
         qWarning("sqlite.createTable: %d columns refused (at most %d)", count, kMaxColumns);
-        return QScriptValue(false);
+        return QJSValue(false);
     }
     using Slot = char[kColumnSlot];
     std::vector<char> columnSlots(static_cast<std::size_t>(count) * kColumnSlot + 1, '\0');
@@ -60,20 +60,20 @@ QScriptValue TX_sqlite::createTable(QString tableName, QScriptValue columns)
         std::memcpy(columnSlots.data() + static_cast<std::size_t>(i) * kColumnSlot, text.constData(),
                     static_cast<std::size_t>(length));
     }
-    return QScriptValue(TX_sqlite_createTable(dbpath_.toUtf8().constData(),
-                                              tableName.toUtf8().constData(),
-                                              reinterpret_cast<const Slot*>(columnSlots.data()), count));
+    return QJSValue(
+        TX_sqlite_createTable(dbpath_.toUtf8().constData(), tableName.toUtf8().constData(),
+                              reinterpret_cast<const Slot*>(columnSlots.data()), count));
 }
 
-QScriptValue TX_sqlite::dropTable(QString tableName)
+QJSValue TX_sqlite::dropTable(QString tableName)
 {
-    return QScriptValue(
+    return QJSValue(
         TX_sqlite_dropTable(dbpath_.toUtf8().constData(), tableName.toUtf8().constData()));
 }
 
-QScriptValue TX_sqlite::execSQL(QString sql)
+QJSValue TX_sqlite::execSQL(QString sql)
 {
-    return QScriptValue(TX_sqlite_execSQL(dbpath_.toUtf8().constData(), sql.toUtf8().constData()));
+    return QJSValue(TX_sqlite_execSQL(dbpath_.toUtf8().constData(), sql.toUtf8().constData()));
 }
 
 }  // namespace vantor

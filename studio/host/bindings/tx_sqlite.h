@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 
 namespace vantor {
@@ -13,11 +13,11 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue creat(QString dbpath);
-    QScriptValue close();
-    QScriptValue createTable(QString tableName, QScriptValue columns);
-    QScriptValue dropTable(QString tableName);
-    QScriptValue execSQL(QString sql);
+    QJSValue creat(QString dbpath);
+    QJSValue close();
+    QJSValue createTable(QString tableName, QJSValue columns);
+    QJSValue dropTable(QString tableName);
+    QJSValue execSQL(QString sql);
 
 private:
     QString dbpath_;
