@@ -3,6 +3,9 @@
 //   g++ -std=c++17 -fPIC tools/draw-studio-icons.cpp -o /tmp/draw-icons \
 //       $(pkg-config --cflags --libs Qt5Gui) && QT_QPA_PLATFORM=offscreen /tmp/draw-icons
 //       studio/resources/img
+// and, for the desktop's menu, the studio's icon at the hicolor theme's sizes:
+//   QT_QPA_PLATFORM=offscreen /tmp/draw-icons --app-icon packaging/icons/hicolor
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -254,13 +257,43 @@ const Picture kPictures[] = {
      }},
 };
 
+// The logo at the sizes desktops look up in the hicolor theme, drawn at each size
+// rather than scaled from 32 pixels, so that large icons stay sharp.
+int drawAppIcons(const QString& themeFolder)
+{
+    const Picture* logo = nullptr;
+    for (const Picture& picture : kPictures)
+        if (QLatin1String(picture.file) == QLatin1String("logo.png"))
+            logo = &picture;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(qreal(size) / kSize, qreal(size) / kSize);
+        logo->draw(painter);
+        painter.end();
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeFolder).arg(size);
+        const QString path = folder + QStringLiteral("/vantor.png");
+        if (!QDir().mkpath(folder) || !image.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--app-icon"))
+        return drawAppIcons(QString::fromLocal8Bit(argv[2]));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: draw-studio-icons <output folder>\n");
+        std::fprintf(stderr,
+                     "usage: draw-studio-icons <output folder>\n"
+                     "       draw-studio-icons --app-icon <hicolor theme folder>\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);

@@ -19,11 +19,17 @@ packages=(
   libx11-dev libxext-dev libxtst-dev libxrandr-dev libasound2-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
+  # the desktop's handler of files and addresses (app.launchApp, app.openUrl)
+  xdg-utils
   # tests and benchmarks (Qt Script: only the reference benchmark of the old script engine)
   libgtest-dev libgmock-dev libbenchmark-dev qtscript5-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # the other end of the X clipboard in the editor and capture tests
+  xclip
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
+  # the package check: the .deb's checks, a clean Debian root, containers (tools/package-check.sh)
+  lintian desktop-file-utils mmdebstrap podman runc
   # fonts so that widgets and OCR fixtures render text (Symbola: symbols such as the
   # catalogue's camera, which the CJK and Latin fonts lack)
   fonts-dejavu-core fonts-wqy-microhei fonts-symbola

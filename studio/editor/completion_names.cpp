@@ -54,6 +54,42 @@ QJsonArray methodNames(const QJSValue& value)
     return QJsonArray::fromStringList(names);
 }
 
+// How well name matches fragment, best first; -1 when it does not.
+int matchRank(const QString& name, const QString& fragment)
+{
+    if (name.startsWith(fragment))
+        return 0;
+    if (name.startsWith(fragment, Qt::CaseInsensitive))
+        return 1;
+    if (name.contains(fragment))
+        return 2;
+    if (name.contains(fragment, Qt::CaseInsensitive))
+        return 3;
+    return -1;
+}
+
+constexpr int kRanks = 4;
+
+// names holding fragment, best matches first, each rank in the given order;
+// logMisses writes a debug line for each name left out.
+template <typename Names, typename NameOf>
+QStringList ranked(const Names& names, const QString& fragment, NameOf nameOf, bool logMisses)
+{
+    QVector<QStringList> byRank(kRanks);
+    for (const auto& entry : names) {
+        const QString name = nameOf(entry);
+        const int rank = name == fragment ? -1 : matchRank(name, fragment);
+        if (rank >= 0)
+            byRank[rank].append(name);
+        else if (logMisses)
+            qCDebug(completionLog).noquote() << "tmpStr=" << name << "\t tmpText=" << fragment;
+    }
+    QStringList out;
+    for (const QStringList& names : qAsConst(byRank))
+        out += names;
+    return out;
+}
+
 }  // namespace
 
 CompletionNames CompletionNames::fromGlobalObject(const QJSValue& global)
@@ -86,37 +122,31 @@ bool CompletionNames::isGlobalName(const QString& name) const
 
 QStringList CompletionNames::globalCandidates(const QString& fragment) const
 {
-    QStringList out;
-    for (const QString& name : scriptNames_) {
-        if (name != fragment && name.contains(fragment))
-            out.append(name);
-    }
-    return out;
+    return ranked(
+        scriptNames_, fragment, [](const QString& name) { return name; }, false);
 }
 
 QStringList CompletionNames::memberCandidates(const QString& object, const QString& fragment) const
 {
-    QStringList out;
     const auto members = memberNames_.constFind(object);
     if (members == memberNames_.constEnd())
-        return out;
-    for (const QJsonValue& value : members->toArray()) {
-        const QString name = value.toString();
-        if (name != fragment && name.contains(fragment))
-            out.append(name);
-        else
-            qCDebug(completionLog).noquote() << "tmpStr=" << name << "\t tmpText=" << fragment;
-    }
-    return out;
+        return QStringList();
+    return ranked(
+        members->toArray(), fragment, [](const QJsonValue& value) { return value.toString(); },
+        true);
 }
 
 QString CompletionNames::completionPrefix(const QString& text)
 {
-    int last = -1;
-    for (const QChar separator : {QLatin1Char(' '), QLatin1Char('='), QLatin1Char('\n'),
-                                  QLatin1Char('\t'), QLatin1Char(';')})
-        last = qMax(last, text.lastIndexOf(separator));
-    return text.mid(last + 1);
+    int start = text.size();
+    while (start > 0) {
+        const QChar c = text.at(start - 1);
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('$')
+            && c != QLatin1Char('.'))
+            break;
+        --start;
+    }
+    return text.mid(start);
 }
 
 }  // namespace vantor

@@ -15,6 +15,13 @@
 
 namespace vantor {
 
+namespace {
+
+// Global names are offered once this many characters of one are typed.
+constexpr int kMinTypedForNames = 2;
+
+}  // namespace
+
 void MycodeEdit::initCompleter()
 {
     completer = new QCompleter(QStringList(), this);
@@ -36,54 +43,91 @@ void MycodeEdit::initCompleter()
             });
     connect(completer, QOverload<const QString&>::of(&QCompleter::activated), this,
             &MycodeEdit::handleCompleterActivated);
-    // Ahead of the completer's own filter: Enter takes the entry without a line break.
+    // Ahead of the completer's own filter, which takes the arrow keys.
     completer->popup()->installEventFilter(this);
 }
 
+// Keys reach the open popup first: the arrow keys are noted, since Return takes
+// an entry only after the user moved into the list; the completer hands every
+// other key to the editor's own key handling.
 bool MycodeEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (completer && watched == completer->popup() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && completer->popup()->isVisible()) {
-            const QModelIndex current = completer->popup()->currentIndex();
-            const QString entry =
-                current.isValid() ? current.data().toString() : highlightedCompletion;
-            completer->popup()->hide();
-            if (!entry.isEmpty()) {
-                handleCompleterActivated(entry);
-                return true;
-            }
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: d->popupNavigated = true; break;
+        default: break;
         }
     }
     return QTextEdit::eventFilter(watched, event);
 }
 
+bool MycodeEdit::completionKey(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
+        offerCompletions(true);
+        return true;
+    }
+    QAbstractItemView* popup = completer->popup();
+    if (!popup->isVisible())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (d->popupNavigated)
+            return acceptCompletion();
+        popup->hide();
+        return false;  // a line feed
+    case Qt::Key_Tab: return acceptCompletion();
+    case Qt::Key_Escape: popup->hide(); return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // Sent to the editor rather than to the popup: move in the list all the same.
+        const int rows = completer->completionModel()->rowCount();
+        const int step = event->key() == Qt::Key_Down ? 1 : -1;
+        const int row = qBound(0, popup->currentIndex().row() + step, rows - 1);
+        popup->setCurrentIndex(completer->completionModel()->index(row, 0));
+        d->popupNavigated = true;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool MycodeEdit::acceptCompletion()
+{
+    QAbstractItemView* popup = completer->popup();
+    QModelIndex current = popup->currentIndex();
+    if (!current.isValid())
+        current = completer->completionModel()->index(0, 0);
+    const QString entry = current.isValid() ? current.data().toString() : QString();
+    popup->hide();
+    if (entry.isEmpty())
+        return false;
+    handleCompleterActivated(entry);
+    return true;
+}
+
 void MycodeEdit::completeAfterTextChange()
+{
+    offerCompletions(false);
+}
+
+void MycodeEdit::offerCompletions(bool asked)
 {
     if (d->loading)
         return;
     QAbstractItemView* popup = completer->popup();
     const QTextCursor cursor = textCursor();
-    const QTextBlock block = cursor.block();
     // The fragment never reaches past a line feed, so the cursor's block is enough.
-    const QString before = block.text().left(cursor.positionInBlock());
-    const bool afterLineFeed = cursor.positionInBlock() == 0 && block.blockNumber() > 0;
+    const QString before = cursor.block().text().left(cursor.positionInBlock());
     const QString prefix = CompletionNames::completionPrefix(before);
-
-    if (popup->isVisible() && afterLineFeed && !highlightedCompletion.isEmpty()) {
-        // Taken before the line feed goes: removing it changes the text again,
-        // and the list offered for that text would reset the highlighted entry.
-        const QString entry = highlightedCompletion;
-        QTextCursor typed = textCursor();
-        typed.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-        ++d->loading;
-        typed.removeSelectedText();
-        --d->loading;
-        popup->hide();
-        handleCompleterActivated(entry);
-        return;
-    }
+    const auto hide = [popup] {
+        if (popup->isVisible())
+            popup->hide();
+    };
 
     if (!currentObject.isEmpty() && prefix.contains(QLatin1Char('.'))) {
         const int dot = prefix.indexOf(QLatin1Char('.'));
@@ -91,32 +135,30 @@ void MycodeEdit::completeAfterTextChange()
         const QString fragment = prefix.mid(dot + 1);
         const QStringList candidates =
             object == currentObject ? d->names.memberCandidates(object, fragment) : QStringList();
-        if (candidates.isEmpty()) {
-            if (popup->isVisible())
-                popup->hide();
-        } else {
+        if (candidates.isEmpty())
+            hide();
+        else
             showCompletions(candidates, false);
-        }
         return;
     }
 
     currentObject.clear();
-    if (prefix.isEmpty()) {
-        if (popup->isVisible())
-            popup->hide();
+    // Names are offered from the second character on, or at once when asked.
+    if (prefix.isEmpty() && !asked) {
+        hide();
         return;
     }
-    if (d->names.isGlobalName(prefix)) {
+    if (d->names.isGlobalName(prefix) && !asked) {
         currentObject = prefix;
         qDebug() << "选中" << prefix;
-        if (popup->isVisible())
-            popup->hide();
+        hide();
         return;
     }
-    const QStringList candidates = d->names.globalCandidates(prefix);
+    const QStringList candidates = prefix.size() >= kMinTypedForNames || asked
+        ? d->names.globalCandidates(prefix)
+        : QStringList();
     if (candidates.isEmpty()) {
-        if (popup->isVisible())
-            popup->hide();
+        hide();
         return;
     }
     showCompletions(candidates, true);
@@ -126,8 +168,9 @@ void MycodeEdit::showCompletions(const QStringList& candidates, bool shifted)
 {
     // A model whose parent is the completer is deleted when the next one is set.
     // Setting it puts the completer's own key filter back in front of the
-    // popup's: the editor's goes in front again, so that Enter takes the entry.
+    // popup's: the editor's goes in front again, so that it sees the arrow keys.
     completer->setModel(new QStringListModel(candidates, completer));
+    d->popupNavigated = false;
     completer->popup()->removeEventFilter(this);
     completer->popup()->installEventFilter(this);
     QTextCursor word = textCursor();

@@ -166,7 +166,7 @@ void MycodeEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
         painter.drawText(QRect(16, top + numberOffset(bh, h), numberWidth, h),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(line));
         const QRect square(0, top + (bh - kMarkSize) / 2, kMarkSize, kMarkSize);
-        if (breakpointLines.contains(line)) {
+        if (d->breakpoints.contains(line)) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(255, 0, 0));
             painter.drawEllipse(square);
@@ -175,21 +175,18 @@ void MycodeEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
             drawArrow(painter, square);
     }
     // Receivers take each emission as the complete list.
-    emit setDebug(breakpointLines);
+    emit setDebug(d->breakpoints.lines());
 }
 
 namespace {
 
 // Toggles line in lines; true when it was added.
-bool toggleLine(QVector<int>& lines, int line)
+bool toggleLine(BreakpointLines& lines, int line)
 {
-    if (lines.removeAll(line) > 0) {
-        qDebug().noquote() << QString::number(line) + QStringLiteral("被取消点击\n");
-        return false;
-    }
-    lines.append(line);
-    qDebug().noquote() << QString::number(line) + QStringLiteral("被点击\n");
-    return true;
+    const bool set = lines.toggle(line);
+    qDebug().noquote() << QString::number(line)
+            + (set ? QStringLiteral("被点击\n") : QStringLiteral("被取消点击\n"));
+    return set;
 }
 
 }  // namespace
@@ -197,10 +194,10 @@ bool toggleLine(QVector<int>& lines, int line)
 void MycodeEdit::setDebugFlag()
 {
     const int line = textCursor().blockNumber() + 1;
-    toggleLine(breakpointLines, line);
+    toggleLine(d->breakpoints, line);
     clickY = -1;
     qDebug() << "行数" << line;
-    emit setDebug(breakpointLines);
+    emit setDebug(d->breakpoints.lines());
     lineNumberArea->update();
 }
 
@@ -214,8 +211,8 @@ void MycodeEdit::areaClick(int h)
         const QTextBlock block = blockAtY(document(), y);
         const QRectF bounds = layout->blockBoundingRect(block);
         if (bounds.top() <= y && y <= bounds.bottom()) {
-            toggleLine(breakpointLines, block.blockNumber() + 1);
-            emit setDebug(breakpointLines);
+            toggleLine(d->breakpoints, block.blockNumber() + 1);
+            emit setDebug(d->breakpoints.lines());
         }
         clickY = -1;
     }
@@ -224,7 +221,7 @@ void MycodeEdit::areaClick(int h)
 
 QVector<int> MycodeEdit::breakpoints() const
 {
-    return breakpointLines;
+    return d->breakpoints.lines();
 }
 
 void MycodeEdit::markDebugLine(int n, const QString& str)

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QTextBlockUserData>
 
+#include "breakpoint_lines.h"
 #include "completion_names.h"
+#include "inline_pictures.h"
 #include "mycode_edit.h"
 #include "picture_sources.h"
 
@@ -19,6 +21,8 @@ public:
 };
 
 struct MycodeEdit::Private {
+    explicit Private(const QTextDocument* document) : breakpoints(document) {}
+
     PictureSources sources;
     // The line end written after a block without LineEndData.
     QString lineEnd = QStringLiteral("\n");
@@ -35,6 +39,11 @@ struct MycodeEdit::Private {
     int changedFrom = -1;
     int changedTo = -1;
     CompletionNames names;
+    BreakpointLines breakpoints;
+    InlinePictures* pictures = nullptr;  // owned by the document
+    // The user moved in the completion popup with the arrow keys since it last
+    // opened: only then does Return take an entry instead of breaking the line.
+    bool popupNavigated = false;
 };
 
 // "dropped_image_%1" with the next number of the program-wide counter.

@@ -11,6 +11,8 @@ constexpr Qt::GlobalColor kQuotation = Qt::darkGreen;
 constexpr Qt::GlobalColor kFunctionName = Qt::blue;
 constexpr Qt::GlobalColor kKeyword = Qt::darkMagenta;
 constexpr Qt::GlobalColor kComment = Qt::darkGreen;
+// A data URL outside a string is no picture the script can use.
+constexpr Qt::GlobalColor kBareDataUrl = Qt::red;
 
 QRegExp pattern(const QString& text)
 {
@@ -51,6 +53,8 @@ HighlightRules::HighlightRules()
     // pass over the words gives what the 62 patterns give, in one colour.
     rules_.append({QRegExp(), kKeyword});
     keywordSet_ = QSet<QString>(keywords().begin(), keywords().end());
+    rules_.append({pattern(QStringLiteral("\\bdata:image/[A-Za-z]+;base64,[A-Za-z0-9+/=]*")),
+                   kBareDataUrl, true});
     rules_.append({pattern(QStringLiteral("//[^\n]*")), kComment});
 }
 
@@ -163,7 +167,11 @@ QVector<HighlightSpan> HighlightRules::spans(const QString& text, int previousSt
         int i = rule.pattern.indexIn(text);
         while (i >= 0) {
             const int length = rule.pattern.matchedLength();
-            out.append({i, length, rule.colour});
+            const QChar before = i > 0 ? text.at(i - 1) : QChar();
+            const bool quoted = before == QLatin1Char('"') || before == QLatin1Char('\'')
+                || before == QLatin1Char('`');
+            if (!rule.bare || !quoted)
+                out.append({i, length, rule.colour});
             i = rule.pattern.indexIn(text, i + length);
         }
     }

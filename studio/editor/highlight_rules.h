@@ -41,9 +41,11 @@ public:
 private:
     // A rule colours what its pattern matches; a rule without a pattern stands
     // for the keyword rules, which colour whole words found in keywordSet_.
+    // A bare rule colours only matches that no quote opens.
     struct Rule {
         QRegExp pattern;
         Qt::GlobalColor colour;
+        bool bare = false;
     };
     void appendKeywordSpans(const QString& text, QVector<HighlightSpan>& out) const;
 

@@ -21,7 +21,9 @@
 
 #include "data_url_text.h"
 #include "editor_private.h"
+#include "inline_pictures.h"
 #include "line_ends.h"
+#include "script_literals.h"
 
 namespace vantor {
 
@@ -29,6 +31,8 @@ namespace {
 
 const QString kEditorFamily = QStringLiteral("微软雅黑");
 constexpr int kEditorPointSize = 12;
+// Below this width the editor is not on the screen yet.
+constexpr int kNarrowestViewport = 200;
 // Files larger than this are not taken in as text.
 constexpr qint64 kMaxTextFileSize = 64 * 1024 * 1024;
 
@@ -83,7 +87,7 @@ MycodeEdit::MycodeEdit(QWidget* parent)
       clickY(-1),
       debugLine(-1),
       completer(nullptr),
-      d(new Private)
+      d(new Private(document()))
 {
     setContentsMargins(0, 0, 0, 0);
     document()->setDocumentMargin(0);
@@ -96,11 +100,18 @@ MycodeEdit::MycodeEdit(QWidget* parent)
     connect(document(), &QTextDocument::blockCountChanged, this,
             &MycodeEdit::updateLineNumberAreaWidth);
     connect(document(), &QTextDocument::contentsChange, this, &MycodeEdit::noteContentsChange);
+    // Before the highlighter is attached: its own reports come after this one.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int at, int removed, int added) {
+                if (d->breakpoints.documentChanged(at, removed, added))
+                    emit setDebug(d->breakpoints.lines());
+            });
     connect(this, &QTextEdit::textChanged, this, &MycodeEdit::textChaged);
     connect(this, &QTextEdit::cursorPositionChanged, this, &MycodeEdit::highlightCurrentLine);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MycodeEdit::on_scroll);
     connect(lineNumberArea, &MyLineNumberArea::areaClick, this, &MycodeEdit::areaClick);
 
+    d->pictures = new InlinePictures(document());
     updateLineNumberAreaWidth(0);
     setFont(editorFont());
     initCompleter();
@@ -117,6 +128,10 @@ void MycodeEdit::setScriptText(const QString& text)
 {
     ++d->loading;
     clear();
+    // Breakpoints and the arrow belong to the script that was there.
+    d->breakpoints.clear();
+    debugLine = -1;
+    emit setDebug(d->breakpoints.lines());
     d->sources.clear();
     d->undecodable.clear();
     d->lineEnd = firstLineEnd(text);
@@ -201,14 +216,7 @@ void MycodeEdit::insertScript(QTextCursor& cursor, const QString& text, bool cou
 
 QImage MycodeEdit::pictureResource(const QString& name) const
 {
-    const QVariant resource = document()->resource(QTextDocument::ImageResource, QUrl(name));
-    if (resource.userType() == QMetaType::QImage)
-        return resource.value<QImage>();
-    if (resource.userType() == QMetaType::QPixmap)
-        return resource.value<QPixmap>().toImage();
-    if (resource.userType() == QMetaType::QByteArray)
-        return QImage::fromData(resource.toByteArray());
-    return QImage();
+    return documentPicture(document(), name);
 }
 
 void MycodeEdit::appendBlockScript(QString& out, const QTextBlock& block, int from, int to) const
@@ -259,11 +267,24 @@ void MycodeEdit::insertImageResource(const QUrl& url, const QImage& image)
         return;
     }
     document()->addResource(QTextDocument::ImageResource, url, image);
+    d->sources.prepare(url.toString(), image);
     QTextImageFormat format;
     format.setName(url.toString());
     QTextCursor cursor = textCursor();
     ++d->inserting;
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    // A picture is a string in the script: outside one it gets its quotes, so
+    // that a click on a cut picture runs as it is.
+    const QTextBlock block = cursor.block();
+    const bool startsInComment = block.previous().isValid() && block.previous().userState() == 1;
+    const bool quoted =
+        contextAt(block.text(), cursor.positionInBlock(), startsInComment) == LineContext::Code;
+    const QString quote = quoted ? QStringLiteral("\"") : QString();
+    cursor.insertText(quote, QTextCharFormat());
     cursor.insertImage(format);
+    cursor.insertText(quote, QTextCharFormat());
+    cursor.endEditBlock();
     --d->inserting;
     setTextCursor(cursor);
 }
@@ -304,6 +325,8 @@ void MycodeEdit::keyPressEvent(QKeyEvent* event)
         cut();
     } else if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::NoModifier) {
         setDebugFlag();
+    } else if (completionKey(event)) {
+        event->accept();
     } else {
         if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
             highlightedCompletion.clear();
@@ -321,6 +344,14 @@ void MycodeEdit::wheelEvent(QWheelEvent* event)
 void MycodeEdit::resizeEvent(QResizeEvent* event)
 {
     QTextEdit::resizeEvent(event);
+    // Pictures wider than the editor are shown narrower; an editor not laid
+    // out yet has no width to go by.
+    const int width = viewport()->width() > kNarrowestViewport ? viewport()->width() - 8 : 0;
+    if (d->pictures->setWidthLimit(width)) {
+        ++d->inserting;
+        document()->markContentsDirty(0, document()->characterCount());
+        --d->inserting;
+    }
     const QRect cr = contentsRect();
     lineNumberArea->setGeometry(QRect(cr.left(), cr.top(), lineNumberAreaWidth(), cr.height()));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QRect>
 #include <QJsonObject>
 #include <QString>
 #include <QTextEdit>
@@ -44,7 +45,8 @@ public:
     explicit MycodeEdit(QWidget* parent = nullptr);
     ~MycodeEdit() override;
 
-    // Replaces the document by script text; clears the edit history.
+    // Replaces the document by script text; clears the edit history, the
+    // breakpoints and the paused-line arrow.
     void setScriptText(const QString& text);
     // Script text at the end of the document, quoted data URLs as pictures.
     void appendScriptText(const QString& text);
@@ -53,7 +55,9 @@ public:
     // The document as script text, pictures as data URLs.
     QString toScriptText() const;
 
-    // 1-based breakpoint lines in the order they were set.
+    // 1-based breakpoint lines in the order they were set. They belong to the
+    // document: setScriptText clears them, and they stay on their lines while
+    // the text changes (a deleted line takes its breakpoint with it).
     QVector<int> breakpoints() const;
     // Shows the line a debugged run is paused at; n < 0 clears the arrow.
     void markDebugLine(int n, const QString& str);
@@ -70,6 +74,17 @@ public:
     // Pixel height the gutter gives a block.
     int blockHeight(const QTextBlock& block) const;
     static int lineFeedCount(const QString& text);
+
+    // An inline picture on the screen: its document position, resource name
+    // and rectangle in the viewport; an empty name when there is none.
+    struct PictureSpot {
+        int position = -1;
+        QString name;
+        QRect rect;
+    };
+    PictureSpot pictureAt(const QPoint& viewportPoint) const;
+    // The picture's real size, the size it is shown at, and its fault if any.
+    QString pictureToolTip(const PictureSpot& spot) const;
 
     QCompleter* codeCompleter() const { return completer; }
     MyLineNumberArea* gutter() const { return lineNumberArea; }
@@ -92,6 +107,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private slots:
     void highlightCurrentLine();
@@ -117,11 +133,16 @@ private:
     void appendBlockScript(QString& out, const QTextBlock& block, int from, int to) const;
     void readDataUrlsInChange();
     void showCompletions(const QStringList& candidates, bool shifted);
+    // The completion step; asked (Ctrl+Space) offers names for any fragment.
+    void offerCompletions(bool asked);
+    // Keys of the completion popup and Ctrl+Space; true when the key is used up.
+    bool completionKey(QKeyEvent* event);
+    // Writes the popup's current entry (else its first) in place of the fragment.
+    bool acceptCompletion();
 
     MyLineNumberArea* lineNumberArea;
     int clickY;
     int debugLine;
-    QVector<int> breakpointLines;
     QVector<QString> scriptNames;
     QJsonObject memberNames;
     QString currentObject;

@@ -1,5 +1,6 @@
 #include "global_functions.h"
 
+#include "bindings/refused_arguments.h"
 #include "script_text.h"
 #include "tavix.h"
 
@@ -23,6 +24,8 @@ int GlobalFunctions::msg(const QString& text)
 
 bool GlobalFunctions::screenshots(const QString& path)
 {
+    if (refusesNul("screenshots", {path}))
+        return false;
     return TX_baseclass_screenshots(path.toUtf8().constData());
 }
 

@@ -1,25 +1,30 @@
 // vantor-run: runs one script file with the studio's script host, without a window.
-//   vantor-run script.js
-// log.info lines go to standard output, once; debug lines of the engine and the
-// host go to standard error, one line each; an uncaught exception goes to
+//   vantor-run [--timeout SECONDS] [--virtual-display] [--log-format text|json] script.js
+// log.info lines go to standard output, once; debug lines of the engine and
+// the host go to standard error, one line each; an uncaught exception goes to
 // standard error and gives exit code 1; a missing or unreadable file gives
-// exit code 2.
+// exit code 2; the exit codes are listed by --help (runner_options.cpp).
 // Buttons and keys the script left down are released at the end, also after
-// an exception or Ctrl-C / SIGTERM, which still end the process by that signal.
+// an exception, the time limit or Ctrl-C / SIGTERM, which still end the
+// process by that signal.
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QJSEngine>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
+#include <string>
 
 #include "bindings/held_input.h"
 #include "log.h"
 #include "message_lines.h"
 #include "module_loader.h"
+#include "runner_options.h"
 #include "script_encoding.h"
 #include "script_file_run.h"
 #include "stop_signals.h"
+#include "tavix/platform/private_display.h"
 #include "tavix_mgr.h"
 #include "trace_texts.h"
 
@@ -27,71 +32,120 @@ namespace vantor {
 
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kDisplayWidth = 1920;
+constexpr int kDisplayHeight = 1080;
+constexpr int kDisplayStartMs = 30000;
 
 int usage(const char* reason)
 {
     if (reason)
         std::fprintf(stderr, "vantor-run: %s\n", reason);
-    std::fputs(
-        "usage: vantor-run script.js\n"
-        "Runs the script with the Tavix script host; log.info lines go to standard output.\n",
-        stderr);
-    return kUsageError;
+    std::fputs(runnerUsage().toLocal8Bit().constData(), stderr);
+    return kExitUsage;
+}
+
+int usage(const QString& reason)
+{
+    return usage(reason.toLocal8Bit().constData());
+}
+
+// Reads the script as the studio reads it: a script it would not open does not run here either.
+bool readScript(const QString& path, QString* text, QString* error)
+{
+    QFile file;
+    const bool opened = path == QLatin1String("-")
+        ? file.open(stdin, QIODevice::ReadOnly)
+        : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    ScriptEncoding encoding;
+    if (!decodeScript(file.readAll(), text, &encoding)) {
+        *error = QStringLiteral("cannot read %1: not text in UTF-8, UTF-16, UTF-32 or GB18030")
+                     .arg(path);
+        return false;
+    }
+    return true;
+}
+
+// Starts the private display before anything opens a connection to one.
+bool startPrivateDisplay(tavix::platform::PrivateDisplay* display)
+{
+    std::string error;
+    if (!display->start(kDisplayWidth, kDisplayHeight, kDisplayStartMs, &error)) {
+        std::fprintf(stderr, "vantor-run: no virtual display: %s\n", error.c_str());
+        return false;
+    }
+    qputenv("DISPLAY", QByteArray::fromStdString(display->name()));
+    // The run drives this display alone, not a desktop session's compositor.
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
 }
 
 int runFile(int argc, char** argv)
 {
-    if (argc != 2)
-        return usage(argc > 2 ? "expected exactly one script file" : nullptr);
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QByteArray reason =
-            QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toLocal8Bit();
-        return usage(reason.constData());
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ParsedOptions parsed = parseRunnerOptions(arguments);
+    if (!parsed.error.isEmpty())
+        return usage(parsed.error);
+    const RunnerOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(runnerUsage().toLocal8Bit().constData(), stdout);
+        return kExitDone;
     }
-    QString text;
-    ScriptEncoding encoding;
-    // As the studio reads it: a script it would not open does not run here either.
-    if (!decodeScript(file.readAll(), &text, &encoding)) {
-        const QByteArray reason =
-            QStringLiteral("cannot read %1: not text in UTF-8, UTF-16, UTF-32 or GB18030")
-                .arg(path)
-                .toLocal8Bit();
-        return usage(reason.constData());
+    if (options.version) {
+        std::printf("vantor-run %s\n", TAVIX_VERSION);
+        return kExitDone;
     }
-    file.close();
 
-    installRunnerMessageHandler();
+    QString text;
+    QString error;
+    if (!readScript(options.script, &text, &error))
+        return usage(error);
+    // Stopped when the run is over, after the host let go of it; a process that
+    // ends by a signal takes it along (the server asked for that when it started).
+    tavix::platform::PrivateDisplay display;
+    if (options.virtualDisplay && !startPrivateDisplay(&display))
+        return kExitNoDisplay;
+
+    const LogFormat format = options.logFormat;
+    installRunnerMessageHandler(format);
     // Each log.info text is printed once, here, on standard output.
     Log::setDebugLines(false);
     TavixMgr* manager = TavixMgr::instance();
-    QObject::connect(manager, &TavixMgr::showDebugInfo, [](const QString& line) {
-        std::fputs(line.toLocal8Bit().constData(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+    QObject::connect(manager, &TavixMgr::showDebugInfo, [format](const QString& line) {
+        writeRunnerLine(stdout, format, QStringLiteral("info"), line);
     });
 
-    setScriptFolder(QFileInfo(path).absolutePath());
+    if (options.script != QLatin1String("-"))
+        setScriptFolder(QFileInfo(options.script).absolutePath());
     QJSEngine* engine = manager->engine();
-    StopSignals stopSignals(engine);
+    StopSignals stopSignals(engine, static_cast<long long>(options.timeoutSeconds * 1000));
     const RunOutcome outcome = runScriptText(*engine, text);
     HeldInput::instance().releaseAll();
     stopSignals.finish();
     TavixMgr::release();
+    if (stopSignals.timedOut()) {
+        writeRunnerLine(stderr, format, QStringLiteral("error"),
+                        QStringLiteral("vantor-run: stopped after the time limit of %1 s")
+                            .arg(options.timeoutSeconds));
+        return kExitTimedOut;
+    }
     if (outcome.uncaught) {
         // The first line as before, "(line n)" of the script file, then the
         // place the exception came from and its call stack.
         const QString report = QString::fromUtf8(trace::kUncaughtException).arg(outcome.message);
         const QString stack = outcome.report.section(QLatin1Char('\n'), 1);
-        std::fprintf(stderr, "%s (line %d)\n", report.toLocal8Bit().constData(),
-                     outcome.lineNumber);
-        if (!stack.isEmpty())
-            std::fprintf(stderr, "%s\n", stack.toLocal8Bit().constData());
-        return 1;
+        writeRunnerLine(stderr, format, QStringLiteral("error"),
+                        QStringLiteral("%1 (line %2)").arg(report).arg(outcome.lineNumber)
+                            + (stack.isEmpty() ? QString() : QLatin1Char('\n') + stack));
+        return kExitUncaught;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace

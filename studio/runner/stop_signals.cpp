@@ -1,11 +1,12 @@
 #include "stop_signals.h"
 
-#include <QMetaObject>
 #include <QJSEngine>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "bindings/held_input.h"
+#include "runner_options.h"
 
 namespace vantor {
 
@@ -17,7 +18,8 @@ constexpr std::chrono::milliseconds kUnwindGrace{1000};
 
 }  // namespace
 
-StopSignals::StopSignals(QJSEngine* engine) : engine_(engine)
+StopSignals::StopSignals(QJSEngine* engine, long long timeLimitMs)
+    : engine_(engine), timeLimitMs_(timeLimitMs)
 {
     watcher_ = std::thread([this] { watch(); });
 }
@@ -41,30 +43,50 @@ void StopSignals::finish()
 void StopSignals::watch()
 {
     using Clock = std::chrono::steady_clock;
-    Clock::time_point deadline;
+    const Clock::time_point runEnd = timeLimitMs_ > 0
+        ? Clock::now() + std::chrono::milliseconds(timeLimitMs_)
+        : Clock::time_point::max();
+    Clock::time_point graceEnd;
     for (;;) {
+        const bool stopping = caught_.load() || timedOut_.load();
+        const Clock::time_point wake = stopping ? graceEnd : runEnd;
         int timeout = -1;
-        if (caught_.load()) {
+        if (wake != Clock::time_point::max()) {
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            timeout = static_cast<int>(std::max<long long>(0, left.count()));
+                std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now());
+            timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
         }
         const int request = requests_.next(timeout);
         if (request < 0)
             return;
-        if (request == 0 || caught_.load())
+        if (request == 0 && !stopping) {
+            if (Clock::now() < runEnd)
+                continue;           // woken early by the clamp of a long limit
+            timedOut_.store(true);  // the run's time is up
+        } else if (request == 0 || caught_.load()) {
             giveUp();  // the grace is over, or a second request: the user does not want to wait
-        caught_.store(request);
-        deadline = Clock::now() + kUnwindGrace;
-        // Safe from this thread: the engine looks at the flag as it runs,
-        // also in a loop that calls nothing.
-        engine_->setInterrupted(true);
+        } else {
+            caught_.store(request);
+        }
+        graceEnd = Clock::now() + kUnwindGrace;
+        abortRun();
     }
+}
+
+void StopSignals::abortRun()
+{
+    // Safe from this thread: the engine looks at the flag as it runs, also
+    // in a loop that calls nothing.
+    engine_->setInterrupted(true);
 }
 
 void StopSignals::giveUp()
 {
     const int signal = caught_.load();
+    if (signal == 0) {  // the time limit, and a script that does not unwind
+        HeldInput::instance().releaseAll([] { std::_Exit(kExitTimedOut); });
+        std::_Exit(kExitTimedOut);
+    }
     HeldInput::instance().releaseAll([signal] { tavix::platform::StopRequests::endBy(signal); });
     tavix::platform::StopRequests::endBy(signal);  // not reached
 }

@@ -37,6 +37,7 @@ public slots:
     QJSValue read(QString path);
     QJSValue readBytes(QString path);
     QJSValue readLineByNum(QString path, int lines);
+    QJSValue readRaw(QString path);
     QJSValue rename(QString formPath, QString name);
     QJSValue write(QString path, QString text, QString encoding);
     QJSValue write(QString path, QString text);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "refused_arguments.h"
 #include "tavix.h"
 
 namespace vantor {
@@ -30,6 +31,8 @@ int utf8Prefix(const QByteArray& text, int capacity)
 
 QJSValue TX_sqlite::creat(QString dbpath)
 {
+    if (refusesNul("sqlite.creat", {dbpath}))
+        return QJSValue(false);
     dbpath_ = dbpath;
     return QJSValue(TX_sqlite_creat(dbpath_.toUtf8().constData()));
 }
@@ -41,6 +44,8 @@ QJSValue TX_sqlite::close()
 
 QJSValue TX_sqlite::createTable(QString tableName, QJSValue columns)
 {
+    if (refusesNul("sqlite.createTable", {tableName}))
+        return QJSValue(false);
     qint32 count = columns.property(QStringLiteral("length")).toInt();
     if (count < 0)
         count = 0;
@@ -52,6 +57,8 @@ QJSValue TX_sqlite::createTable(QString tableName, QJSValue columns)
     std::vector<char> columnSlots(static_cast<std::size_t>(count) * kColumnSlot + 1, '\0');
     for (qint32 i = 0; i < count; ++i) {
         const QString column = columns.property(static_cast<quint32>(i)).toString();
+        if (refusesNul("sqlite.createTable", {column}))
+            return QJSValue(false);
         qDebug().noquote() << column;
         const QByteArray text = column.toUtf8();
         const int length = utf8Prefix(text, kColumnSlot - 1);
@@ -67,12 +74,17 @@ QJSValue TX_sqlite::createTable(QString tableName, QJSValue columns)
 
 QJSValue TX_sqlite::dropTable(QString tableName)
 {
+    if (refusesNul("sqlite.dropTable", {tableName}))
+        return QJSValue(false);
     return QJSValue(
         TX_sqlite_dropTable(dbpath_.toUtf8().constData(), tableName.toUtf8().constData()));
 }
 
 QJSValue TX_sqlite::execSQL(QString sql)
 {
+    // A statement cut at a NUL would run as another statement.
+    if (refusesNul("sqlite.execSQL", {sql}))
+        return QJSValue(false);
     return QJSValue(TX_sqlite_execSQL(dbpath_.toUtf8().constData(), sql.toUtf8().constData()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "refused_arguments.h"
 #include "script_text.h"
 #include "script_values.h"
 #include "tavix.h"
@@ -31,6 +32,8 @@ TX_api* madeSymbol(int made)
 
 QJSValue TX_utils::md5(QString strFileOrString)
 {
+    if (refusesNul("utils.md5", {strFileOrString}))
+        return QJSValue(QString());
     return engineText(TX_utils_md5(strFileOrString.toUtf8().constData()));
 }
 
@@ -115,6 +118,8 @@ QVariant TX_utils::createQRCode(QString text, int scale)
 QVariant TX_utils::createQRCode(QString text, int scale, QString SaveImagePath,
                                 QString LogoImagePath)
 {
+    if (refusesNul("utils.createQRCode", {SaveImagePath, LogoImagePath}))
+        return imageHandle(madeSymbol(false));
     return imageHandle(madeSymbol(TX_utils_createQRCode(text.toUtf8().constData(), scale,
                                                         SaveImagePath.toUtf8().constData(),
                                                         LogoImagePath.toUtf8().constData())));
@@ -135,11 +140,15 @@ QJSValue TX_utils::decodeQRCode(TX_api* pImage)
 
 QJSValue TX_utils::decodeQRCode(QString ImageFile)
 {
+    if (refusesNul("utils.decodeQRCode", {ImageFile}))
+        return QJSValue(QString());
     return engineText(TX_utils_decodeQRCode(ImageFile.toUtf8().constData()));
 }
 
 QJSValue TX_utils::zipFile(QString filePath, QString dest, QString password)
 {
+    if (refusesNul("utils.zipFile", {filePath, dest}))
+        return QJSValue(0);
     return QJSValue(TX_utils_zipFile(filePath.toUtf8().constData(), dest.toUtf8().constData(),
                                      password.toUtf8().constData())
                         ? 1
@@ -148,6 +157,8 @@ QJSValue TX_utils::zipFile(QString filePath, QString dest, QString password)
 
 QJSValue TX_utils::zipFile(QString filePath, QString dest)
 {
+    if (refusesNul("utils.zipFile", {filePath, dest}))
+        return QJSValue(0);
     return QJSValue(
         TX_utils_zipFile(filePath.toUtf8().constData(), dest.toUtf8().constData(), nullptr) ? 1
                                                                                             : 0);
@@ -155,6 +166,8 @@ QJSValue TX_utils::zipFile(QString filePath, QString dest)
 
 QJSValue TX_utils::zipDir(QString Dir, QString dest, QString password)
 {
+    if (refusesNul("utils.zipDir", {Dir, dest}))
+        return QJSValue(0);
     return QJSValue(TX_utils_zipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(),
                                     password.toUtf8().constData())
                         ? 1
@@ -163,12 +176,16 @@ QJSValue TX_utils::zipDir(QString Dir, QString dest, QString password)
 
 QJSValue TX_utils::zipDir(QString Dir, QString dest)
 {
+    if (refusesNul("utils.zipDir", {Dir, dest}))
+        return QJSValue(0);
     return QJSValue(
         TX_utils_zipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(), nullptr) ? 1 : 0);
 }
 
 QJSValue TX_utils::unZip(QString zipFilePath, QString dest, QString password)
 {
+    if (refusesNul("utils.unZip", {zipFilePath, dest}))
+        return QJSValue(1);
     TX_utils_unZip(zipFilePath.toUtf8().constData(), dest.toUtf8().constData(),
                    password.toUtf8().constData());
     return QJSValue(1);
@@ -176,12 +193,16 @@ QJSValue TX_utils::unZip(QString zipFilePath, QString dest, QString password)
 
 QJSValue TX_utils::unZip(QString zipFilePath, QString dest)
 {
+    if (refusesNul("utils.unZip", {zipFilePath, dest}))
+        return QJSValue(1);
     TX_utils_unZip(zipFilePath.toUtf8().constData(), dest.toUtf8().constData(), nullptr);
     return QJSValue(1);
 }
 
 QJSValue TX_utils::unZipDir(QString Dir, QString dest, QString password)
 {
+    if (refusesNul("utils.unZipDir", {Dir, dest}))
+        return QJSValue(1);
     TX_utils_unZipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(),
                       password.toUtf8().constData());
     return QJSValue(1);
@@ -189,6 +210,8 @@ QJSValue TX_utils::unZipDir(QString Dir, QString dest, QString password)
 
 QJSValue TX_utils::unZipDir(QString Dir, QString dest)
 {
+    if (refusesNul("utils.unZipDir", {Dir, dest}))
+        return QJSValue(1);
     TX_utils_unZipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(), nullptr);
     return QJSValue(1);
 }

@@ -164,8 +164,9 @@ TEST_F(EditorDropTest, PictureFileTextFileAndBothInOrder)
     ASSERT_TRUE(drop(data));
     delete data;
     EXPECT_EQ(pictureCount(), 1);
+    // The picture lands on the empty line after the text: a string of its own.
     EXPECT_TRUE(editor->toScriptText().startsWith(
-        "function lib() {}\n// 注释\ndata:image/png;base64,iVBOR"));
+        "function lib() {}\n// 注释\n\"data:image/png;base64,iVBOR"));
 }
 
 // Each drop keeps the pixels it was given: a file changed and dropped again

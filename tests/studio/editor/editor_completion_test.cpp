@@ -53,11 +53,11 @@ TEST_F(EditorCompletionTest, DotAfterAHostObjectOffersItsMethodsOnce)
     for (const char* hidden : {"destroyed", "objectNameChanged", "deleteLater"})
         EXPECT_FALSE(entries.contains(hidden)) << hidden;
 
-    // Narrowing down, then Enter takes the entry, with parentheses and no line break.
+    // Narrowing down, then Tab takes the entry, with parentheses and no line break.
     QTest::keyClicks(editor.get(), "mouseMo");
     ASSERT_TRUE(popupShown());
     EXPECT_EQ(popupEntries(completer()), QStringList{"mouseMove"});
-    keyToPopup(Qt::Key_Return);
+    keyToPopup(Qt::Key_Tab);
     EXPECT_FALSE(completer()->popup()->isVisible());
     EXPECT_EQ(editor->toScriptText(), "cs.mouseMove()");
 }
@@ -110,6 +110,116 @@ TEST_F(EditorCompletionTest, EnterTakesTheEntryChosenWithTheArrowKeys)
         EXPECT_EQ(editor->toScriptText(), c.expectedPrefix + chosen + c.suffix);
         EXPECT_FALSE(completer()->popup()->isVisible());
     }
+}
+
+// What each key does while the popup is open. Return breaks the line unless
+// the user went into the list with the arrow keys; Tab takes the current entry;
+// Escape closes the list and leaves the text alone.
+TEST_F(EditorCompletionTest, KeysOfTheOpenPopup)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        QVector<Qt::Key> keys;
+        // The text expected; %1 is the entry at row `row` of the list when it opened.
+        const char* expected;
+        int row;
+        bool keysToEditor;
+    };
+    const Case cases[] = {
+        {"Return breaks the line", "var lo", {Qt::Key_Return}, "var lo\n", -1, false},
+        {"Enter breaks the line", "var lo", {Qt::Key_Enter}, "var lo\n", -1, false},
+        {"Tab takes the first entry", "var lo", {Qt::Key_Tab}, "var %1", 0, false},
+        {"Down then Return takes the second",
+         "var lo",
+         {Qt::Key_Down, Qt::Key_Return},
+         "var %1",
+         1,
+         false},
+        {"Down, Up, Return takes the first",
+         "var lo",
+         {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return},
+         "var %1",
+         0,
+         false},
+        {"Escape closes, Return then breaks the line",
+         "var lo",
+         {Qt::Key_Escape, Qt::Key_Return},
+         "var lo\n",
+         -1,
+         false},
+        {"Tab after a dot takes a method", "cs.mo", {Qt::Key_Tab}, "cs.%1()", 0, false},
+        {"Return after a dot breaks the line", "cs.mo", {Qt::Key_Return}, "cs.mo\n", -1, false},
+        {"keys sent to the editor: Down, Return",
+         "var lo",
+         {Qt::Key_Down, Qt::Key_Return},
+         "var %1",
+         1,
+         true},
+        {"keys sent to the editor: Return", "var lo", {Qt::Key_Return}, "var lo\n", -1, true},
+        {"keys sent to the editor: Tab", "x=ima", {Qt::Key_Tab}, "x=%1", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setScriptText("");
+        editor->setFocus();
+        QTest::keyClicks(editor.get(), c.typed);
+        ASSERT_TRUE(popupShown());
+        const QStringList entries = popupEntries(completer());
+        ASSERT_GT(entries.size(), 1);
+        for (Qt::Key key : c.keys) {
+            if (c.keysToEditor || !completer()->popup()->isVisible())
+                QTest::keyClick(editor.get(), key);
+            else
+                keyToPopup(key);
+        }
+        QString expected = QString::fromUtf8(c.expected);
+        if (c.row >= 0)
+            expected = expected.arg(entries.at(c.row));
+        EXPECT_EQ(editor->toScriptText().toStdString(), expected.toStdString());
+        EXPECT_FALSE(completer()->popup()->isVisible());
+    }
+}
+
+// The popup waits for a second character of a global name, opens at once
+// after a host object's dot, and Ctrl+Space opens it for any fragment.
+TEST_F(EditorCompletionTest, WhenThePopupOpensAndWhatComesFirst)
+{
+    editor->setScriptText("");
+    editor->setFocus();
+    QTest::keyClicks(editor.get(), "var l");
+    QTest::qWait(50);
+    EXPECT_FALSE(completer()->popup()->isVisible());
+    QTest::keyClick(editor.get(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(popupShown());
+    QStringList entries = popupEntries(completer());
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_TRUE(entries.first().startsWith("l", Qt::CaseInsensitive))
+        << entries.first().toStdString();
+    keyToPopup(Qt::Key_Escape);
+
+    QTest::keyClick(editor.get(), Qt::Key_O);
+    ASSERT_TRUE(popupShown());
+    entries = popupEntries(completer());
+    // `var lo` once became `var parseFloat`: names that start with the
+    // fragment come before names that merely contain it.
+    EXPECT_EQ(entries.first(), "log");
+    ASSERT_TRUE(entries.contains("parseFloat"));
+    const int firstContaining =
+        std::find_if(entries.begin(), entries.end(),
+                     [](const QString& e) { return !e.startsWith("lo", Qt::CaseInsensitive); })
+        - entries.begin();
+    for (int i = firstContaining; i < entries.size(); ++i)
+        EXPECT_FALSE(entries[i].startsWith("lo", Qt::CaseInsensitive)) << entries[i].toStdString();
+    EXPECT_GT(entries.indexOf("parseFloat"), entries.indexOf("log"));
+
+    // Inside a call's parentheses the fragment starts after the bracket.
+    editor->setScriptText("");
+    QTest::keyClicks(editor.get(), "log.info(ima");
+    ASSERT_TRUE(popupShown());
+    EXPECT_TRUE(popupEntries(completer()).contains("image"));
+    keyToPopup(Qt::Key_Tab);
+    EXPECT_EQ(editor->toScriptText(), "log.info(image");
 }
 
 TEST_F(EditorCompletionTest, UnknownFragmentsAndPastedDotsOfferNothing)

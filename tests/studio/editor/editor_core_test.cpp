@@ -1,14 +1,22 @@
 // The editor's widget-free parts: script text with data URLs, line ends, the
 // payloads pictures keep, highlighting rules and completion names.
+#include <QJsonArray>
+#include <QAbstractTextDocumentLayout>
 #include <QJSEngine>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include "breakpoint_lines.h"
 #include "completion_names.h"
 #include "data_url_text.h"
 #include "highlight_rules.h"
+#include "inline_pictures.h"
 #include "line_ends.h"
 #include "picture_data.h"
 #include "picture_sources.h"
+#include "script_literals.h"
 #include "tavix_mgr.h"
 
 namespace vantor {
@@ -182,6 +190,7 @@ QVector<int> expectedMap(const char* letters)
         case 'g': colours.append(Qt::darkGreen); break;
         case 'b': colours.append(Qt::blue); break;
         case 'm': colours.append(Qt::darkMagenta); break;
+        case 'R': colours.append(Qt::red); break;
         default: colours.append(-1); break;
         }
     }
@@ -205,6 +214,11 @@ TEST(HighlightRulesTest, EachRuleFamilyColoursItsStretch)
         {"a.b.c()", "rrrrb.."},
         {"typeof x_1 === \"undefined\"", "mmmmmm.........gmmmmmmmmmg"},
         {"// if \"x\" cs.run()", "gggggggggggggggggg"},
+        // A data URL outside quotes is no picture literal: it shows in red.
+        {"x = data:image/png;base64,iVB=;", "....RRRRRRRRRRRRRRRRRRRRRRRRRR."},
+        {"f(\"data:image/png;base64,iVB=\")", "b.gggggggggggggggggggggggggggg."},
+        {"f('data:image/png;base64,iVB=')", "b.gggggggggggggggggggggggggggg."},
+        {"// data:image/png;base64,iVB=", "ggggggggggggggggggggggggggggg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -270,6 +284,138 @@ TEST(HighlightRulesTest, BlockCommentRunsOverThreeBlocks)
     }
 }
 
+// Breakpoints stay on their lines through edits; a deleted line takes its own.
+TEST(BreakpointLinesTest, FollowTheirLinesThroughEdits)
+{
+    // Lines 1 to 10 read "line1" ... "line10"; line 7 is empty where asked.
+    const auto script = [](bool emptySeven) {
+        QStringList lines;
+        for (int i = 1; i <= 10; ++i)
+            lines << (emptySeven && i == 7 ? QString() : QStringLiteral("line%1").arg(i));
+        return lines.join('\n') + '\n';
+    };
+    struct Where {
+        int line;
+        int column;  // -1: the end of the line
+    };
+    const struct {
+        const char* name;
+        bool emptySeven;
+        Where from;
+        Where to;
+        const char* inserted;
+        QVector<int> expected;
+    } cases[] = {
+        {"line feed at the start of line 1", false, {1, 0}, {1, 0}, "\n", {8, 4, 9}},
+        {"line feed at the start of line 7", false, {7, 0}, {7, 0}, "\n", {8, 3, 9}},
+        {"line feed at the end of line 7", false, {7, -1}, {7, -1}, "\n", {7, 3, 9}},
+        {"line feed inside line 7", false, {7, 2}, {7, 2}, "\n", {7, 3, 9}},
+        {"typing inside line 7", false, {7, 2}, {7, 2}, "abc", {7, 3, 8}},
+        {"line 7 and its line end deleted", false, {7, 0}, {8, 0}, "", {3, 7}},
+        {"line 7 deleted with the line end before it", false, {6, -1}, {7, -1}, "", {3, 7}},
+        {"line 8 joined onto line 7", false, {7, -1}, {8, 0}, "", {7, 3}},
+        {"line 8 joined onto the empty line 7", true, {7, -1}, {8, 0}, "", {3, 7}},
+        {"lines 2 to 4 deleted", false, {2, 0}, {5, 0}, "", {4, 5}},
+        {"from inside line 6 to inside line 8", false, {6, 2}, {8, 2}, "", {3}},
+        {"from the start of line 7 to inside line 8", false, {7, 0}, {8, 2}, "", {3, 7}},
+        {"two lines pasted at the top", false, {1, 0}, {1, 0}, "a\nb\n", {9, 5, 10}},
+        {"line 7 replaced by two lines", false, {7, 0}, {7, -1}, "x\ny", {7, 3, 9}},
+        {"everything replaced", false, {1, 0}, {11, 0}, "x", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        document.documentLayout();  // changes are reported once there is a layout
+        document.setPlainText(script(c.emptySeven));
+        BreakpointLines breakpoints(&document);
+        QObject::connect(&document, &QTextDocument::contentsChange,
+                         [&](int at, int removed, int added) {
+                             breakpoints.documentChanged(at, removed, added);
+                         });
+        for (int line : {7, 3, 8})
+            ASSERT_TRUE(breakpoints.toggle(line));
+        const auto position = [&](Where w) {
+            const QTextBlock block = document.findBlockByNumber(w.line - 1);
+            return block.position() + (w.column < 0 ? block.length() - 1 : w.column);
+        };
+        QTextCursor cursor(&document);
+        cursor.setPosition(position(c.from));
+        cursor.setPosition(position(c.to), QTextCursor::KeepAnchor);
+        cursor.insertText(c.inserted);
+        EXPECT_EQ(breakpoints.lines(), c.expected) << document.toPlainText().toStdString();
+    }
+
+    // Formats changed without the text leave the lines alone; toggling twice removes.
+    QTextDocument document;
+    document.documentLayout();
+    document.setPlainText(script(false));
+    BreakpointLines breakpoints(&document);
+    QObject::connect(
+        &document, &QTextDocument::contentsChange,
+        [&](int at, int removed, int added) { breakpoints.documentChanged(at, removed, added); });
+    breakpoints.toggle(5);
+    breakpoints.toggle(2);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    all.mergeCharFormat(bold);
+    EXPECT_EQ(breakpoints.lines(), (QVector<int>{5, 2}));
+    EXPECT_FALSE(breakpoints.toggle(5));
+    EXPECT_EQ(breakpoints.lines(), QVector<int>{2});
+    breakpoints.clear();
+    EXPECT_TRUE(breakpoints.lines().isEmpty());
+}
+
+// Whether a place of a line is in code, a string or a comment: pictures get
+// their quotes in code, and are marked as faults there.
+TEST(ScriptLiteralsTest, ContextOfAPlaceInALine)
+{
+    const struct {
+        const char* line;  // | marks the place
+        bool startsInComment;
+        LineContext expected;
+    } cases[] = {
+        {"|", false, LineContext::Code},
+        {"click(|)", false, LineContext::Code},
+        {"click(\"|\")", false, LineContext::String},
+        {"click('|')", false, LineContext::String},
+        {"click(`|`)", false, LineContext::String},
+        {"s = \"a\\\"|\"", false, LineContext::String},
+        {"s = \"a\\\\\"|", false, LineContext::Code},
+        {"s = \"it's |\"", false, LineContext::String},
+        {"f(); // \"|", false, LineContext::Comment},
+        {"/* \" */ f(|)", false, LineContext::Code},
+        {"/* open |", false, LineContext::Comment},
+        {"still in it |", true, LineContext::Comment},
+        {"ends */ f(|)", true, LineContext::Code},
+        {"a / b |", false, LineContext::Code},
+    };
+    for (const auto& c : cases) {
+        QString line = QString::fromUtf8(c.line);
+        const int at = line.indexOf('|');
+        line.remove(at, 1);
+        EXPECT_EQ(int(contextAt(line, at, c.startsInComment)), int(c.expected)) << c.line;
+    }
+}
+
+TEST(InlinePicturesTest, ShownSizeKeepsTheAspectWithin800By600AndTheEditor)
+{
+    const struct {
+        QSize real;
+        int editorWidth;
+        QSize shown;
+    } cases[] = {
+        {{120, 300}, 700, {120, 300}}, {{800, 600}, 0, {800, 600}},
+        {{2400, 1500}, 0, {800, 500}}, {{2400, 1500}, 1900, {800, 500}},
+        {{1000, 100}, 500, {500, 50}}, {{300, 3000}, 700, {60, 600}},
+        {{5000, 1}, 400, {400, 1}},    {{0, 0}, 700, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownPictureSize(c.real, c.editorWidth), c.shown)
+            << c.real.width() << "x" << c.real.height() << " in " << c.editorWidth;
+}
+
 TEST(CompletionNamesTest, GlobalNamesAndHostObjectMethods)
 {
     const CompletionNames names =
@@ -296,14 +442,49 @@ TEST(CompletionNamesTest, GlobalNamesAndHostObjectMethods)
     EXPECT_TRUE(names.globalCandidates("zzqqx").isEmpty());
 }
 
+TEST(CompletionNamesTest, NamesStartingWithTheFragmentComeFirst)
+{
+    QJsonObject members;
+    members.insert("cs", QJsonArray{"keyPress", "mouseMove", "Move", "remove", "mouseLeftClick"});
+    const CompletionNames names(
+        {"parseFloat", "alog", "log", "LOGGER", "GLOBAL", "logo", "lo", "x"}, members);
+    const struct {
+        const char* object;
+        const char* fragment;
+        QStringList expected;
+    } cases[] = {
+        {"", "lo", {"log", "logo", "LOGGER", "parseFloat", "alog", "GLOBAL"}},
+        {"", "LO", {"LOGGER", "log", "logo", "lo", "GLOBAL", "parseFloat", "alog"}},
+        {"", "zz", {}},
+        {"cs", "mo", {"mouseMove", "mouseLeftClick", "Move", "remove"}},
+        {"cs", "", {"keyPress", "mouseMove", "Move", "remove", "mouseLeftClick"}},
+        {"cs", "Move", {"mouseMove", "remove"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + "." + c.fragment);
+        const QStringList got = QString(c.object).isEmpty()
+            ? names.globalCandidates(c.fragment)
+            : names.memberCandidates(c.object, c.fragment);
+        EXPECT_EQ(got, c.expected) << got.join(' ').toStdString();
+    }
+}
+
 TEST(CompletionNamesTest, PrefixIsTheTextAfterTheLastSeparator)
 {
     const struct {
         const char* text;
         const char* prefix;
-    } cases[] = {
-        {"x=im", "im"},     {"var a = cs.mo", "cs.mo"}, {"a;b", "b"}, {"line\n\tcs.", "cs."},
-        {"plain", "plain"}, {"ends with space ", ""},   {"", ""}};
+    } cases[] = {{"x=im", "im"},
+                 {"var a = cs.mo", "cs.mo"},
+                 {"a;b", "b"},
+                 {"line\n\tcs.", "cs."},
+                 {"plain", "plain"},
+                 {"ends with space ", ""},
+                 {"", ""},
+                 {"log.info(ima", "ima"},
+                 {"f(a, cs.mo", "cs.mo"},
+                 {"!x_1", "x_1"},
+                 {"a[$b", "$b"}};
     for (const auto& c : cases)
         EXPECT_EQ(CompletionNames::completionPrefix(c.text), QString(c.prefix)) << c.text;
 }

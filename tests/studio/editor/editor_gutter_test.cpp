@@ -67,7 +67,7 @@ TEST_F(EditorTest, GutterClicksToggleTheLineBesideThemWhateverItsHeight)
     EXPECT_FALSE(isRed(gutter.pixelColor(8, lineY(3))));
 }
 
-TEST_F(EditorTest, F9TogglesTheCursorLineAndMarksDoNotMove)
+TEST_F(EditorTest, F9TogglesTheCursorLineAndMarksFollowTheirLines)
 {
     qRegisterMetaType<QVector<int>>();
     QString script;
@@ -82,13 +82,14 @@ TEST_F(EditorTest, F9TogglesTheCursorLineAndMarksDoNotMove)
     EXPECT_EQ(lastEmission(spy), QVector<int>{7});
     EXPECT_EQ(editor->toScriptText(), script);
 
-    // A line inserted above leaves the mark on line 7.
+    // A line inserted above moves the mark down with its line, and the run hears of it.
     QTest::keyClick(editor.get(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(editor.get(), Qt::Key_Return);
-    EXPECT_EQ(editor->breakpoints(), QVector<int>{7});
-    const QImage gutter = editor->gutter()->grab().toImage();
-    EXPECT_TRUE(isRed(gutter.pixelColor(8, lineY(7))));
-    EXPECT_FALSE(isRed(gutter.pixelColor(8, lineY(8))));
+    EXPECT_EQ(editor->breakpoints(), QVector<int>{8});
+    EXPECT_EQ(lastEmission(spy), QVector<int>{8});
+    QImage gutter = editor->gutter()->grab().toImage();
+    EXPECT_TRUE(isRed(gutter.pixelColor(8, lineY(8))));
+    EXPECT_FALSE(isRed(gutter.pixelColor(8, lineY(7))));
 
     cursor = QTextCursor(editor->document()->findBlockByNumber(2));
     editor->setTextCursor(cursor);
@@ -96,11 +97,46 @@ TEST_F(EditorTest, F9TogglesTheCursorLineAndMarksDoNotMove)
     QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(editor.get(), Qt::Key_Up);
     QTest::keyClick(editor.get(), Qt::Key_F9);
-    EXPECT_EQ(editor->breakpoints(), (QVector<int>{7, 3, 11}));
+    EXPECT_EQ(editor->breakpoints(), (QVector<int>{8, 3, 11}));
     editor->setTextCursor(cursor);
     editor->setDebugFlag();
-    EXPECT_EQ(editor->breakpoints(), (QVector<int>{7, 11}));
-    EXPECT_EQ(lastEmission(spy), (QVector<int>{7, 11}));
+    EXPECT_EQ(editor->breakpoints(), (QVector<int>{8, 11}));
+    EXPECT_EQ(lastEmission(spy), (QVector<int>{8, 11}));
+
+    // Deleting the marked line 8 with the keys takes its mark; line 11 moves up.
+    cursor = QTextCursor(editor->document()->findBlockByNumber(7));
+    editor->setTextCursor(cursor);
+    QTest::keyClick(editor.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(editor.get(), Qt::Key_Delete);
+    EXPECT_EQ(editor->toScriptText().count('\n'), 10);
+    EXPECT_EQ(editor->breakpoints(), QVector<int>{10});
+    EXPECT_EQ(lastEmission(spy), QVector<int>{10});
+    gutter = editor->gutter()->grab().toImage();
+    EXPECT_TRUE(isRed(gutter.pixelColor(8, lineY(10))));
+    EXPECT_FALSE(isRed(gutter.pixelColor(8, lineY(8))));
+}
+
+// Breakpoints belong to the script: the call that puts a new or opened script
+// into the editor clears them, and the arrow of a paused run, and says so.
+TEST_F(EditorTest, LoadingAScriptClearsTheBreakpoints)
+{
+    qRegisterMetaType<QVector<int>>();
+    for (const char* loaded : {"", "other();\nscript();\n"}) {
+        SCOPED_TRACE(loaded);
+        editor->setScriptText("a();\nb();\nc();\n");
+        editor->setDebugFlag();
+        clickGutter(*editor, lineY(3));
+        editor->markDebugLine(3, "c();");
+        ASSERT_EQ(editor->breakpoints(), (QVector<int>{1, 3}));
+        QSignalSpy spy(editor.get(), &MycodeEdit::setDebug);
+        editor->setScriptText(loaded);
+        EXPECT_TRUE(editor->breakpoints().isEmpty());
+        EXPECT_EQ(lastEmission(spy), QVector<int>{});
+        EXPECT_EQ(editor->debugLineNumber(), -1);
+        const QImage gutter = editor->gutter()->grab().toImage();
+        for (int y = 0; y < gutter.height(); ++y)
+            ASSERT_FALSE(isRed(gutter.pixelColor(8, y)) || isYellow(gutter.pixelColor(8, y))) << y;
+    }
 }
 
 TEST_F(EditorTest, MarkDebugLineFindsTheRightOneOfEqualLines)

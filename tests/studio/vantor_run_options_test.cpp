@@ -1,0 +1,234 @@
+// vantor-run's command line: the parser's table, and the options at work in a
+// real child process (time limit, private display, JSON lines).
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "runner_options.h"
+
+#include <X11/Xlib.h>
+
+namespace vantor {
+namespace {
+
+struct OptionCase {
+    QStringList arguments;
+    QString error;  // a part of the message, or empty for a valid line
+    bool help = false;
+    bool version = false;
+    bool virtualDisplay = false;
+    double timeout = 0;
+    LogFormat format = LogFormat::Text;
+    QString script;
+};
+
+TEST(RunnerOptions, ParsesTheTableOfCommandLines)
+{
+    const OptionCase cases[] = {
+        {{"a.js"}, {}, false, false, false, 0, LogFormat::Text, "a.js"},
+        {{"--help"}, {}, true},
+        {{"-h", "ignored.js", "more.js"}, {}, true},
+        {{"--version"}, {}, false, true},
+        {{"--timeout", "2.5", "a.js"}, {}, false, false, false, 2.5, LogFormat::Text, "a.js"},
+        {{"a.js", "--timeout=7"}, {}, false, false, false, 7, LogFormat::Text, "a.js"},
+        {{"--virtual-display", "--log-format", "json", "-"},
+         {},
+         false,
+         false,
+         true,
+         0,
+         LogFormat::Json,
+         "-"},
+        {{"--log-format=text", "--", "--odd-name.js"},
+         {},
+         false,
+         false,
+         false,
+         0,
+         LogFormat::Text,
+         "--odd-name.js"},
+        {{"--timeout", "0", "a.js"}, "--timeout takes"},
+        {{"--timeout", "-3", "a.js"}, "--timeout takes"},
+        {{"--timeout", "soon", "a.js"}, "--timeout takes"},
+        {{"--timeout", "nan", "a.js"}, "--timeout takes"},
+        {{"--timeout", "1e12", "a.js"}, "--timeout takes"},
+        {{"a.js", "--timeout"}, "--timeout needs a value"},
+        {{"--log-format", "xml", "a.js"}, "--log-format takes"},
+        {{"--verbose", "a.js"}, "unknown option --verbose"},
+        {{}, "no script file given"},
+        {{"a.js", "b.js"}, "expected exactly one script file"},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ParsedOptions parsed = parseRunnerOptions(c.arguments);
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(parsed.error.contains(c.error)) << parsed.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.options.help, c.help);
+        EXPECT_EQ(parsed.options.version, c.version);
+        EXPECT_EQ(parsed.options.virtualDisplay, c.virtualDisplay);
+        EXPECT_DOUBLE_EQ(parsed.options.timeoutSeconds, c.timeout);
+        EXPECT_EQ(parsed.options.logFormat, c.format);
+        EXPECT_EQ(parsed.options.script, c.script);
+    }
+}
+
+struct RunResult {
+    int exitCode = -1;
+    qint64 elapsedMs = 0;
+    QByteArray out;
+    QByteArray err;
+};
+
+class RunnerProcess : public ::testing::Test {
+protected:
+    QString write(const QByteArray& text)
+    {
+        QFile file(dir_.filePath("script.js"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+
+    RunResult run(const QStringList& arguments,
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                  const QByteArray& input = {})
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        QElapsedTimer clock;
+        clock.start();
+        process.start(qEnvironmentVariable("VANTOR_RUN"), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60000)) << "vantor-run did not finish";
+        RunResult result;
+        result.elapsedMs = clock.elapsed();
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(RunnerProcess, HelpNamesEveryOptionAndEveryExitCodeAndVersionPrintsIt)
+{
+    const RunResult help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* named : {"--help", "--version", "--timeout", "--virtual-display",
+                              "--log-format", "124", "130", "143"})
+        EXPECT_TRUE(help.out.contains(named)) << named;
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith("vantor-run " TAVIX_VERSION "\n")) << version.out.data();
+    const RunResult wrong = run({"--frobnicate", write("log.info('ran');")});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.out.isEmpty()) << "a refused command line runs nothing";
+    EXPECT_TRUE(wrong.err.contains("unknown option --frobnicate"));
+}
+
+TEST_F(RunnerProcess, JsonLinesParseKeepChineseAndTellTheLevel)
+{
+    const RunResult result = run({"--log-format", "json",
+                                  write("log.info('你好，世界');\nlog.info('two\\nlines');\n"
+                                        "throw new Error('坏了');\n")});
+    EXPECT_EQ(result.exitCode, 1);
+    const QList<QByteArray> out = result.out.trimmed().split('\n');
+    ASSERT_EQ(out.size(), 2) << result.out.data();
+    QStringList texts;
+    for (const QByteArray& line : out) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        EXPECT_EQ(object.value("level").toString(), "info") << line.data();
+        EXPECT_TRUE(
+            QDateTime::fromString(object.value("time").toString(), Qt::ISODateWithMs).isValid())
+            << line.data();
+        texts << object.value("text").toString();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("你好，世界"), "two\nlines"}));
+    bool sawError = false;
+    for (const QByteArray& line : result.err.trimmed().split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        ASSERT_FALSE(object.isEmpty()) << "not a JSON line: " << line.data();
+        if (object.value("level").toString() == "error") {
+            sawError = true;
+            EXPECT_TRUE(object.value("text").toString().contains(QStringLiteral("坏了")));
+        }
+    }
+    EXPECT_TRUE(sawError) << result.err.data();
+}
+
+TEST_F(RunnerProcess, AScriptOnStandardInputRuns)
+{
+    const RunResult result = run({"-"}, QProcessEnvironment::systemEnvironment(),
+                                 "log.info('from stdin ' + (1 + 1));\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err.data();
+    EXPECT_EQ(result.out, "from stdin 2\n");
+}
+
+// Xvfb processes alive now (not zombies), by process id.
+QSet<QString> runningServers()
+{
+    QSet<QString> servers;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile status("/proc/" + pid + "/status");
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = status.readAll();
+        if (text.startsWith("Name:\tXvfb\n") && !text.contains("State:\tZ"))
+            servers << pid;
+    }
+    return servers;
+}
+
+TEST_F(RunnerProcess, AVirtualDisplayServesARunWithoutDisplayAndIsGoneAfterIt)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    const QSet<QString> before = runningServers();
+    const RunResult result = run({"--virtual-display",
+                                  write("cs.mouseMove(321, 123);\n"
+                                        "log.info(getColor(5, 5));\n")},
+                                 environment);
+    EXPECT_EQ(result.exitCode, 0) << result.err.data();
+    // Xvfb's screen starts black; without a display the colour would be empty.
+    EXPECT_EQ(result.out, "#000000\n") << result.err.data();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runningServers() == before; }, 5000))
+        << "an Xvfb started by the run is still running";
+}
+
+TEST_F(RunnerProcess, TheTimeLimitStopsAnEndlessLoopReleasesWhatItHoldsAndExits124)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        GTEST_SKIP() << "needs an X display";
+    const RunResult result = run({"--timeout", "1", write("cs.keyDown(16);\nwhile (true) {}\n")});
+    EXPECT_EQ(result.exitCode, 124) << result.err.data();
+    EXPECT_LT(result.elapsedMs, 3000) << "one second of run, and the stop";
+    EXPECT_TRUE(result.err.contains("Released what the script still held down: key 16 (Shift)"))
+        << result.err.data();
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                  &mask);
+    EXPECT_EQ(mask & ShiftMask, 0u) << "Shift is still down on the server";
+    XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace vantor
