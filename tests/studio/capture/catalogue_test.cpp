@@ -41,12 +41,12 @@ const ExpectedGroup kGroups[] = {
     {"sqlite数据库操作类", 6, "sqlite.close()", "sqlite.query(sql, [params])"},
     {"utils工具类", 16, "utils.createQRCode(content,width,[logo])",
      "utils.zipFile(filePath, dest, [password])"},
-    // Groups of later functions, after the first eleven.
+    {"http网络请求类", 2, "http.get(url, [options])", "http.post(url, body, [options])"},
+    {"windows窗口操作类", 10, "windows.list()", "windows.close(id)"},
+    // Groups of later functions, after the objects' own groups.
     {"baseclass剪贴板与多屏幕全局", 2, "setClip(text)", "screens()"},
     {"cs键盘文字与滚轮类", 3, "cs.typeText(text,[delayMs])", "cs.wheel(steps,[x],[y])"},
     {"imagev匹配与等待类", 5, "imagev.find(\"📷\",[options])", "imagev.exists(\"📷\",[rect])"},
-    {"http网络请求类", 2, "http.get(url, [options])", "http.post(url, body, [options])"},
-    {"windows窗口操作类", 10, "windows.list()", "windows.close(id)"},
 };
 
 TEST(Catalogue, GroupsAndEntryCountsInDisplayOrder)
