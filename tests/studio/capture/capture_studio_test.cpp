@@ -162,9 +162,11 @@ protected:
 
 TEST_F(StudioCapture, CatalogueStartsWithTheFirstGroupOpen)
 {
-    ASSERT_EQ(model().rowCount(), 11);
+    // The first group, ten of the objects' own, two of the later objects' and three of
+    // later functions.
+    ASSERT_EQ(model().rowCount(), 16);
     EXPECT_TRUE(tree().isExpanded(model().index(0, 0)));
-    for (int group = 1; group < 11; ++group)
+    for (int group = 1; group < 16; ++group)
         EXPECT_FALSE(tree().isExpanded(model().index(group, 0))) << group;
     EXPECT_EQ(model().rowCount(model().index(0, 0)), 17);
     EXPECT_EQ(tree().minimumWidth(), 330);
