@@ -17,6 +17,7 @@
 #include "tavix/image.h"
 #include "tavix/imagev.h"
 #include "tavix/ocr.h"
+#include "tavix/screenmask.h"
 #include "tavix/sqlite.h"
 #include "tavix/utils.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/desktop.h"
 #include "image/image_codec.h"
+#include "image/screen_mask.h"
 #include "image/template_search.h"
 
 namespace tavix::image {
@@ -41,7 +42,8 @@ bool findOnScreen(const Corners& corners, const char* imgdata, int* outX, int* o
         qWarning("The template data URL does not hold a picture");
         return false;
     }
-    const QImage capture = core::grabScreen();
+    // The host's own windows (listed in the screen mask) are no place to click.
+    const QImage capture = grabScreenForSearch();
     if (capture.isNull()) {
         qWarning("No screen to search the template on");
         return false;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "posix_child.h"
 #include "tavix/platform/processes.h"
 
 extern char** environ;
@@ -25,8 +26,9 @@ int openPidFd(pid_t pid)
     return int(syscall(SYS_pidfd_open, pid, 0));
 }
 
-// Waits for `pid` to end for at most `timeoutMs`; true when it ended.
-bool waitFor(pid_t pid, int timeoutMs, int* status)
+}  // namespace
+
+bool posix::waitFor(pid_t pid, int timeoutMs, int* status)
 {
     const int fd = openPidFd(pid);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -54,8 +56,6 @@ bool waitFor(pid_t pid, int timeoutMs, int* status)
     return false;
 }
 
-}  // namespace
-
 ChildRun runHidden(const std::string& program, const std::vector<std::string>& arguments,
                    int timeoutMs)
 {
@@ -79,7 +79,7 @@ ChildRun runHidden(const std::string& program, const std::vector<std::string>& a
         return run;
     }
     int status = 0;
-    if (!waitFor(pid, timeoutMs, &status)) {
+    if (!posix::waitFor(pid, timeoutMs, &status)) {
         kill(pid, SIGKILL);
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

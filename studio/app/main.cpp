@@ -1,10 +1,13 @@
 // Vantor: the studio for automation scripts.
 //   Vantor [script.js]
-// Runs once per desktop: a second start exits at once with code 0.
+// Runs once per desktop: a second start hands its script to the running
+// studio (or only brings it to the front) and exits with code 0.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 
+#include "instance_channel.h"
 #include "main_window.h"
 #include "message_handler.h"
 #include "single_instance.h"
@@ -14,9 +17,16 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    // Absolute, so that the running studio and the recent-file entry find it
+    // from any folder.
+    const QString script =
+        arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
     if (vantor::anotherInstanceRunning(vantor::studioExecutableName(),
-                                       QCoreApplication::applicationPid()))
+                                       QCoreApplication::applicationPid())) {
+        vantor::handToRunningStudio(script);
         return 0;
+    }
     // Settings (the recent files) live under this name and the program's.
     QCoreApplication::setOrganizationName(QStringLiteral("Tavix"));
     vantor::installMessageHandler();
@@ -25,12 +35,14 @@ int main(int argc, char** argv)
     bool runLeft = false;
     {
         vantor::MainWindow window;
+        vantor::InstanceServer server;
+        QObject::connect(&server, &vantor::InstanceServer::requested, &window,
+                         &vantor::MainWindow::openFromAnotherStart);
+        server.listen();
         vantor::watchFirstPaint(&window);
         window.show();
-        const QStringList arguments = QCoreApplication::arguments();
-        // Absolute, so that the recent-file entry works from any folder.
-        if (arguments.size() > 1)
-            window.loadFile(QFileInfo(arguments.at(1)).absoluteFilePath());
+        if (!script.isEmpty())
+            window.loadFile(script);
         code = app.exec();
         runLeft = window.isRunActive();
     }

@@ -3,13 +3,18 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QTextCursor>
 
 #include "code_highlighter.h"
+#include "exception_line_marker.h"
+#include "help_window.h"
 #include "mycode_edit.h"
+#include "own_windows_mask.h"
+#include "rpa_view.h"
 #include "stop_key.h"
 #include "ui_main_window.h"
 #include "variable_table.h"
@@ -52,10 +57,14 @@ const ToolbarButton kToolbarButtons[] = {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::MainWindow), runControls_(new RunControls(this))
+    : QMainWindow(parent),
+      ui(new Ui::MainWindow),
+      runControls_(new RunControls(this)),
+      ownWindows_(new OwnWindowsMask(this))
 {
     initStudioResources();
     setUpForm();
+    setUpLogPanel();
     createMenus();
     createShortcuts();
     buildApiCatalogue();
@@ -74,7 +83,18 @@ MainWindow::~MainWindow()
     // its last signals must not reach this half-destroyed window.
     disconnect(runControls_, nullptr, this, nullptr);
     delete runControls_;
+    ownWindows_->stop();
     delete ui;
+}
+
+HelpWindow* MainWindow::helpWindow() const
+{
+    return help_;
+}
+
+RpaView* MainWindow::recorder() const
+{
+    return recorder_;
 }
 
 QTreeView* MainWindow::catalogueView() const
@@ -87,13 +107,15 @@ void MainWindow::setUpForm()
     ui->setupUi(this);
     setWindowTitle(windowTitleFor(QString(), false));
     setWindowIcon(QIcon(QStringLiteral(":/img/logo.png")));
-    resize(1200, 800);
+    // Inside the screen's free area, also on screens smaller than the window.
+    placeCentred(this, QSize(1200, 800));
 
     editor_ = new MycodeEdit(this);
     editor_->setAcceptDrops(true);
     ui->splitter->insertWidget(0, editor_);
     new CodeHighLighter(editor_->document());
     connect(editor_, &QTextEdit::textChanged, this, &MainWindow::textChaged);
+    exceptionMarker_ = new ExceptionLineMarker(editor_);
 
     ui->splitter->setSizes({50000, 10000});
     ui->splitter_2->setSizes({50000, 10000});
@@ -163,13 +185,37 @@ void MainWindow::logInfo(QString str)
 {
     // An uncaught exception comes right after the run reported its line; the
     // arrow leaves that line when the run ends, so the log keeps it.
-    if (exceptionLine_ > 0 && str.startsWith(QLatin1String("uncaught exception: ")))
-        str += QStringLiteral(" (line %1)").arg(exceptionLine_);
+    const QLatin1String uncaught("uncaught exception: ");
+    if (str.startsWith(uncaught)) {
+        feedback_.failed(str.mid(uncaught.size()).trimmed(), exceptionLine_);
+        exceptionMarker_->mark(exceptionLine_);
+        if (exceptionLine_ > 0)
+            str += QStringLiteral(" (line %1)").arg(exceptionLine_);
+    }
     exceptionLine_ = -1;
     QTextCursor cursor = ui->infoView->textCursor();
     cursor.insertText(str + QLatin1Char('\n'));
     ui->infoView->setTextCursor(cursor);
     ui->infoView->ensureCursorVisible();
+}
+
+void MainWindow::setUpLogPanel()
+{
+    // The log's own menu (copy, select all) with 清空日志 below.
+    ui->infoView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->infoView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = ui->infoView->createStandardContextMenu(at);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        QAction* clear = menu->addAction(QStringLiteral("清空日志"), this, &MainWindow::clearLog);
+        clear->setObjectName(QStringLiteral("clearLogAction"));
+        menu->popup(ui->infoView->viewport()->mapToGlobal(at));
+    });
+}
+
+void MainWindow::clearLog()
+{
+    ui->infoView->clear();
 }
 
 void MainWindow::debugInfo(QJsonArray arr)
@@ -188,6 +234,8 @@ void MainWindow::deBugRunNum(int n, QString str)
     exceptionLine_ = n;
     if (n == -1)
         showCataloguePanel();
+    else if (n > 0)
+        comeBack();  // paused, or failed: the user looks at the line
 }
 
 void MainWindow::textChaged()
@@ -202,6 +250,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    closing_ = true;
     // The run's last signals reach this window, which is still whole here.
     if (!stopRunAndWait(5000))
         qWarning().noquote() << "The script run did not end while the window closed";
@@ -211,7 +260,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::onStopKeyPressed()
 {
     qDebug().noquote() << QStringLiteral("Global stop key %1 pressed").arg(StopKey::label());
-    on_btEnd_clicked();
+    // While recording, the key ends the recording; a run it stops.
+    if (recorder_ && recorder_->isRecording()) {
+        recorder_->stopByKey();
+        return;
+    }
+    stopRun(true);
 }
 
 }  // namespace vantor

@@ -5,7 +5,9 @@
 
 #include <QJsonArray>
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <array>
@@ -13,7 +15,9 @@
 
 #include "recent_files.h"
 #include "run_controls.h"
+#include "run_feedback.h"
 #include "script_encoding.h"
+#include "window_placement.h"
 
 class QAction;
 class QPushButton;
@@ -26,7 +30,11 @@ class MainWindow;
 
 namespace vantor {
 
+class ExceptionLineMarker;
+class HelpWindow;
 class MycodeEdit;
+class OwnWindowsMask;
+class RpaView;
 class StopKey;
 
 class MainWindow : public QMainWindow {
@@ -53,6 +61,20 @@ public:
     static QUrl documentationUrl();
     // Replaces the call that hands a URL to the desktop (tests).
     void setUrlOpener(std::function<bool(const QUrl&)> opener);
+
+    // A later start of the studio handed over `path` (empty: only to come to
+    // the front): opens it, asking first about unsaved changes.
+    void openFromAnotherStart(const QString& path);
+
+    // Debug > 运行时隐藏窗口: the window leaves the screen while a script runs
+    // (kept in the settings, on unless the user turned it off).
+    bool hidesWhileRunning() const;
+    void setHidesWhileRunning(bool on);
+
+    ExceptionLineMarker* exceptionMarker() const { return exceptionMarker_; }
+    // The studio's own window for the script API reference, once shown.
+    HelpWindow* helpWindow() const;
+    RpaView* recorder() const;
 
     // True while a script run is active.
     bool isRunActive() const;
@@ -93,6 +115,24 @@ private:
     void on_btStep_over_clicked();
     void on_btStep_out_clicked();
     void on_btJieping_Click();
+    // A run control: on a start, the start line and the mask of the studio's
+    // windows; the window hides first when the control lets the script run on.
+    void runControl(StartMode mode, void (RunControls::*call)());
+    void stopRun(bool byGlobalKey);
+    void reportRun(const QString& line);
+    void onRunEnded();
+    // Hides the window for a run and waits until it is off the screen.
+    void hideForRun();
+    // Brings back the window hidden for a run, where it was.
+    void comeBack();
+    void comeForward();
+    void hideForTool();
+    void showAfterTool();
+    void setUpLogPanel();
+    void clearLog();
+    void showHelpWindow();
+    // The folder the file dialogs start in: the current or last script's.
+    QString dialogFolder() const;
     // Puts the script lines of a recording (the recorder's JSON array of
     // events) into the editor.
     void insertRecording(const QJsonArray& events);
@@ -125,6 +165,18 @@ private:
     StopKey* stopKey_ = nullptr;
     int exceptionLine_ = -1;  // line the run reported last, until the next log line
     std::function<bool(const QUrl&)> urlOpener_;
+    RunFeedback feedback_;
+    QElapsedTimer clock_;
+    OwnWindowsMask* ownWindows_ = nullptr;
+    ExceptionLineMarker* exceptionMarker_ = nullptr;
+    QAction* hideWhileRunningAction_ = nullptr;
+    QPointer<HelpWindow> help_;
+    QPointer<RpaView> recorder_;
+    WindowPlace place_;  // where the window was before it hid
+    bool hiddenForRun_ = false;
+    bool hiding_ = false;              // hideForRun() is waiting
+    bool stoppedWhileHiding_ = false;  // and a stop came meanwhile
+    bool closing_ = false;
 };
 
 }  // namespace vantor

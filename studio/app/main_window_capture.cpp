@@ -30,19 +30,30 @@ void waitForTheWindowToGo()
 
 }  // namespace
 
+void MainWindow::hideForTool()
+{
+    place_.remember(this);
+    hide();
+}
+
+void MainWindow::showAfterTool()
+{
+    place_.showAgain(this);
+}
+
 void MainWindow::on_btJieping_Click()
 {
-    hide();
+    hideForTool();
     waitForTheWindowToGo();
     auto* screen = new Screen;
     // The tool put the picture on the clipboard: the editor's paste makes it
     // an inline picture at the cursor.
     connect(screen, &Screen::saveClick, this, [this] {
-        show();
+        showAfterTool();
         editor_->paste();
         editor_->setFocus();
     });
-    connect(screen, &Screen::caceBtClick, this, [this] { show(); });
+    connect(screen, &Screen::caceBtClick, this, [this] { showAfterTool(); });
 }
 
 void MainWindow::buildApiCatalogue()
@@ -68,17 +79,17 @@ void MainWindow::on_treeView_doubleClicked(QModelIndex index)
         return;
     }
 
-    hide();
+    hideForTool();
     waitForTheWindowToGo();
     auto* screen = new Screen;
     connect(screen, &Screen::saveImg, this, [this, entry](const QImage& img) {
-        show();
+        showAfterTool();
         const QString call = withPicture(entry, img);
         qDebug().noquote() << call;
         editor_->insertScriptText(statementOf(call));
         editor_->setFocus();
     });
-    connect(screen, &Screen::caceBtClick, this, [this] { show(); });
+    connect(screen, &Screen::caceBtClick, this, [this] { showAfterTool(); });
 }
 
 void MainWindow::on_treeView_pressed(QModelIndex index)

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +11,8 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "desktop_opener.h"
+#include "help_window.h"
 #include "main_window.h"
 #include "mycode_edit.h"
 #include "script_file.h"
@@ -33,8 +34,8 @@ void MainWindow::onNewFileAction()
 
 void MainWindow::onOpenFileAction()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开文件"), QString(),
-                                                      QStringLiteral("Js File (*.js)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("打开文件"), dialogFolder(), QStringLiteral("Js File (*.js)"));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -49,10 +50,37 @@ void MainWindow::onSaveFileAction()
 
 void MainWindow::onSaveFileAsAction()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存文件"), QString(),
-                                                      QStringLiteral("Js Files (*.js)"));
-    if (!path.isEmpty())
-        saveFile(path);
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存文件"), dialogFolder(),
+                                                QStringLiteral("Js Files (*.js)"));
+    if (path.isEmpty())
+        return;
+    // A name typed without an extension is a script: the dialog asked about
+    // replacing the name as typed, so a file with the extension added is asked
+    // about here.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".js");
+        if (QFileInfo::exists(path)
+            && QMessageBox::question(
+                   this, QStringLiteral("保存文件"),
+                   QStringLiteral("%1 已存在，是否替换？").arg(QFileInfo(path).fileName()),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+            return;
+    }
+    saveFile(path);
+}
+
+QString MainWindow::dialogFolder() const
+{
+    QStringList candidates = readRecentFiles();
+    if (!currentFile.isEmpty())
+        candidates.prepend(currentFile);
+    for (const QString& file : candidates) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QString();
 }
 
 void MainWindow::openRecentFile()
@@ -134,8 +162,15 @@ void MainWindow::setCurrentFile(const QString& path)
 
 QUrl MainWindow::documentationUrl()
 {
-    return QUrl::fromLocalFile(QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                               + QStringLiteral("/../docs/script-api.md")));
+    // The build's docs/ beside bin/, or the installed package's documentation
+    // folder (the program lives in <prefix>/lib/tavix).
+    const QString programs = QCoreApplication::applicationDirPath();
+    const QString places[] = {programs + QStringLiteral("/../docs/script-api.md"),
+                              programs + QStringLiteral("/../../share/doc/tavix/script-api.md")};
+    for (const QString& place : places)
+        if (QFileInfo::exists(place))
+            return QUrl::fromLocalFile(QDir::cleanPath(place));
+    return QUrl::fromLocalFile(QDir::cleanPath(places[0]));
 }
 
 void MainWindow::setUrlOpener(std::function<bool(const QUrl&)> opener)
@@ -148,11 +183,38 @@ void MainWindow::onhelpAPIAction()
     const QUrl url = documentationUrl();
     if (!url.isValid())
         return;
-    if (!QFileInfo::exists(url.toLocalFile()))
+    if (!QFileInfo::exists(url.toLocalFile())) {
         qWarning().noquote() << "Script API documentation not found:" << url.toLocalFile();
-    const bool opened = urlOpener_ ? urlOpener_(url) : QDesktopServices::openUrl(url);
-    if (!opened)
+        showHelpWindow();  // says what is missing
+        return;
+    }
+    if (!urlOpener_) {
+        openWithDesktop(url, this, [this] { showHelpWindow(); });
+        return;
+    }
+    if (!urlOpener_(url)) {
         qWarning().noquote() << "No program opened" << url.toString();
+        showHelpWindow();
+    }
+}
+
+void MainWindow::showHelpWindow()
+{
+    if (!help_) {
+        help_ = new HelpWindow(this);
+        help_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help_->showFile(documentationUrl().toLocalFile());
+    help_->show();
+    keepOnScreen(help_);
+    activateWhenShown(help_);
+}
+
+void MainWindow::openFromAnotherStart(const QString& path)
+{
+    comeForward();
+    if (!path.isEmpty())
+        loadFile(path);
 }
 
 void MainWindow::onhelpAboutAction()

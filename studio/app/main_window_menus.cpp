@@ -76,6 +76,9 @@ void MainWindow::createMenus()
                                           QString::fromUtf8(entry.label));
         connect(action, &QAction::triggered, editor_, entry.action);
     }
+    edit->addSeparator();
+    connect(edit->addAction(QStringLiteral("清空日志")), &QAction::triggered, this,
+            &MainWindow::clearLog);
 
     QMenu* debug = menuBar()->addMenu(QStringLiteral("调试(&D)"));
     addEntries(debug,
@@ -105,6 +108,12 @@ void MainWindow::createMenus()
                    {nullptr, nullptr, nullptr, nullptr},
                    {"监控变量", ":/img/jiankong.png", nullptr, &W::on_btJiankong_clicked},
                });
+    // Users who arrange their windows themselves keep the studio on the screen.
+    debug->addSeparator();
+    hideWhileRunningAction_ = debug->addAction(QStringLiteral("运行时隐藏窗口"));
+    hideWhileRunningAction_->setCheckable(true);
+    hideWhileRunningAction_->setChecked(hidesWhileRunning());
+    connect(hideWhileRunningAction_, &QAction::toggled, this, &MainWindow::setHidesWhileRunning);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
     addEntries(

@@ -10,27 +10,33 @@
 #include "mycode_edit.h"
 #include "recording_script.h"
 #include "rpa_view.h"
+#include "stop_key.h"
 
 namespace vantor {
 
 void MainWindow::on_btRpa_clicked()
 {
     auto* recorder = new RpaView();
-    hide();
+    recorder_ = recorder;
+    hideForTool();
     recorder->setWindowTitle(QStringLiteral("RPA 机器人流程自动化"));
     recorder->setWindowFlags(Qt::SubWindow | Qt::WindowStaysOnTopHint);
     QPalette palette = recorder->palette();
     palette.setColor(QPalette::Window, QColor(QStringLiteral("#e8eaf6")));
     recorder->setPalette(palette);
     recorder->setAutoFillBackground(true);
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const int screenWidth = screens.isEmpty() ? 0 : screens.first()->geometry().width();
-    recorder->move(screenWidth - recorder->width(), 80);
+    recorder->setStopKey(StopKey::label(), StopKey::virtualKeys());
+    // At the right edge of the primary screen's free area, 80 pixels down;
+    // the frame a window manager adds afterwards is kept inside the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    recorder->move(area.right() + 1 - recorder->width(), area.top() + 80);
     recorder->show();
+    keepOnScreen(recorder);
 
     connect(recorder, &RpaView::lupingData, this, &MainWindow::insertRecording,
             Qt::DirectConnection);
-    connect(recorder, &RpaView::closeView, this, &MainWindow::show, Qt::DirectConnection);
+    connect(recorder, &RpaView::closeView, this, &MainWindow::showAfterTool, Qt::DirectConnection);
     // A closed recorder has handed its recording over and ended its capture.
     connect(recorder, &RpaView::closeView, recorder, &QObject::deleteLater);
 }

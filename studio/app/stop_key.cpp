@@ -23,6 +23,11 @@ QString StopKey::label()
     return QStringLiteral("Ctrl+Alt+Shift+X");
 }
 
+QVector<quint32> StopKey::virtualKeys()
+{
+    return {0x11, 0x12, 0x10, kVirtualKeyX};
+}
+
 bool StopKey::start()
 {
     namespace platform = tavix::platform;

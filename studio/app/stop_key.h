@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 #include <memory>
 
 namespace tavix::platform {
@@ -22,6 +23,8 @@ public:
 
     // The combination as the menus and the README name it.
     static QString label();
+    // Its Windows virtual keys: Control, Alt, Shift and X.
+    static QVector<quint32> virtualKeys();
 
     // Grabs the key; false with a log line when the desktop refuses it.
     bool start();

@@ -3,6 +3,7 @@
 #include <QScriptContext>
 #include <QScriptEngine>
 
+#include "bindings/refused_arguments.h"
 #include "script_text.h"
 #include "tavix.h"
 
@@ -34,6 +35,8 @@ QScriptValue msg(QScriptContext* context, QScriptEngine*)
 
 QScriptValue screenshots(QScriptContext* context, QScriptEngine*)
 {
+    if (refusesNul("screenshots", {context->argument(0).toString()}))
+        return QScriptValue(false);
     return QScriptValue(TX_baseclass_screenshots(textArgument(context, 0).constData()));
 }
 

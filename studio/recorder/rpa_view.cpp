@@ -91,6 +91,7 @@ void RpaView::on_btStart_clicked()
     }
     startError_.clear();
     startFailure->hide();
+    ownInput_.reset();
     recording_ = true;
 }
 
@@ -124,8 +125,36 @@ void RpaView::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void RpaView::stopByKey()
+{
+    if (!recording_)
+        return;
+    GlobalInputHooks::remove();
+    eventLog = withoutTrailingKeys(eventLog, combinationKeys(stopKeys_));
+    on_btEnd_clicked();
+}
+
+void RpaView::setStopKey(const QString& label, const QVector<quint32>& keys)
+{
+    stopKeys_ = keys;
+    // Short enough for the small window; the tooltip says it in full.
+    auto* hint = statusbar->findChild<QLabel*>(QStringLiteral("stopKeyHint"));
+    if (!hint) {
+        hint = new QLabel(statusbar);
+        hint->setObjectName(QStringLiteral("stopKeyHint"));
+        statusbar->addWidget(hint);
+    }
+    hint->setText(QStringLiteral("或按 %1 结束").arg(label));
+    hint->setToolTip(QStringLiteral("全局停止键 %1 也可结束录制").arg(label));
+}
+
 void RpaView::UpdateCapslockTip(int keyCode, int x, int y, bool downOrUp)
 {
+    // The stop button's click, and anything else done on this window, is
+    // the user's work on the recorder, not the task.
+    const QRect onScreen = isVisible() ? frameGeometry() : QRect();
+    if (!ownInput_.keepPointer(keyCode, QPoint(x, y), downOrUp, onScreen))
+        return;
     const QJsonObject record = mouseRecord(GlobalInputHooks::eventTime(), keyCode, x, y, downOrUp);
     if (!record.isEmpty())
         eventLog.append(record);

@@ -5,6 +5,9 @@
 
 #include <QJsonArray>
 #include <QMainWindow>
+#include <QVector>
+
+#include "own_input_filter.h"
 
 class QLabel;
 class QMenuBar;
@@ -24,6 +27,15 @@ public:
     QJsonArray records() const { return eventLog; }
     // Why the last start failed; empty after a successful start.
     QString startError() const { return startError_; }
+
+public slots:
+    // The studio's global stop key was pressed: ends a recording as the stop
+    // button does, without the key's own presses.
+    void stopByKey();
+
+public:
+    // Offers the global stop key `label` (virtual keys `keys`) for ending a recording.
+    void setStopKey(const QString& label, const QVector<quint32>& keys);
 
 signals:
     void lupingData(QJsonArray arr);
@@ -51,6 +63,8 @@ private:
     // Below the buttons, shown only when a start failed: why nothing is recorded.
     QLabel* startFailure = nullptr;
     QJsonArray eventLog;
+    OwnInputFilter ownInput_;
+    QVector<quint32> stopKeys_;
     bool recording_ = false;
     QString startError_;
 };

@@ -114,7 +114,8 @@ TEST_F(VantorRun, MissingOrUnreadableScriptsGiveTheUsageAndExitTwo)
           QStringList{"a.js", "b.js"}}) {
         const RunResult result = run(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains("usage: vantor-run [OPTION]... SCRIPT")) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("usage: vantor-run [OPTION]... SCRIPT"))
+            << result.err.toStdString();
         EXPECT_EQ(result.out, "");
     }
 }

@@ -15,18 +15,26 @@ constexpr qint64 kMaxTextFile = qint64(512) * 1024 * 1024;
 
 }  // namespace
 
-QString readWholeText(const QString& path, const QByteArray& encoding, const char* function)
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 limit, const char* function)
 {
     QFile file(path);
     if (path.isEmpty() || core::refuseSpecialFile(path, function)
         || !file.open(QIODevice::ReadOnly))
-        return QString();
-    if (file.size() > kMaxTextFile) {
-        qWarning().noquote() << "Cannot read" << path << ": larger than" << kMaxTextFile << "bytes";
-        return QString();
+        return std::nullopt;
+    // Files of unknown size (/proc) report 0: the limit holds for what is read.
+    QByteArray content = file.size() > limit ? QByteArray() : file.readAll();
+    if (file.size() > limit || content.size() > limit) {
+        qWarning().noquote() << function << ": cannot read" << path << ": larger than" << limit
+                             << "bytes";
+        return std::nullopt;
     }
-    const QByteArray content = file.readAll();
-    return decodeTextFile(content, codecFor(encoding));
+    return content;
+}
+
+QString readWholeText(const QString& path, const QByteArray& encoding, const char* function)
+{
+    const std::optional<QByteArray> content = readWholeFile(path, kMaxTextFile, function);
+    return content ? decodeTextFile(*content, codecFor(encoding)) : QString();
 }
 
 QStringRef lineByNumber(const QString& text, int number)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "core/file_kind.h"
 #include "core/image_file.h"
 #include "core/shared_state.h"
 #include "core/text.h"
@@ -66,6 +67,9 @@ const char* recogniseInTemporaryFolder(const QImage& picture)
 
 const char* imgTextPath(const QString& path)
 {
+    // The program would wait on a device or FIFO until its time-out.
+    if (core::refuseSpecialFile(path, "TX_ocr_imgTextPath"))
+        return result.data();
     QTemporaryDir temporary;
     if (!temporary.isValid()) {
         qWarning("No temporary folder for the OCR result: %s",

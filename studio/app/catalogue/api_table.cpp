@@ -74,9 +74,15 @@ std::vector<ApiMethod> makeMethods()
     return {
         // app
         {"app", "launchApp", "app.launchApp(appName)", {{{req("appName", "text")}, kBool}},
-         "Opens the program or file at the path with the desktop's default handler; false when the path does not exist."},
+         "Starts the program at the path when it is an executable program; opens any other file or folder with "
+         "the desktop's default handler. What it starts runs on its own: it outlives the script and keeps none "
+         "of the script's standard input, output or error. False, with a log line, when the path does not "
+         "exist or the handler reports a failure."},
         {"app", "openUrl", "app.openUrl(url)", {{{req("url", "text")}, kBool}},
-         "Opens the web address in the default browser; false when it does not parse as an address."},
+         "Opens an http, https, file or mailto address with the desktop's default handler (browser, mail "
+         "program). False, with a log line, for any other address (\"javascript:...\", a bare "
+         "\"www.example.com\": write \"https://\" before it), or when the handler reports a failure. "
+         "Returns within about two seconds even when the handler stays busy opening the address."},
 
         // global functions
         {"", "getClip", "getClip()", {{{}, kText}}, "The clipboard's text."},
@@ -132,10 +138,12 @@ std::vector<ApiMethod> makeMethods()
         {"file", "append", "file.append(path,text,[encoding])", {{{path, req("text", "text"), encoding}, kBool}},
          "Appends the text to the file, creating it when missing."},
         {"file", "appendBytes", "file.appendBytes(path,text)", {{{path, req("bytes", "array of numbers")}, kBool}},
-         "Appends bytes (an array of numbers 0 to 255; larger numbers keep their low eight bits) to the file."},
+         "Appends bytes (an array of numbers 0 to 255; larger numbers keep their low eight bits) to the file. "
+         "`file.readRaw` reads them back."},
         {"file", "copy", "file.copy(formPath,toPath)", {{{req("fromPath", "text"), req("toPath", "text")}, kBool}}, "Copies a file."},
         {"file", "create", "file.create(path)", {{{path}, kBool}}, "Creates an empty file."},
-        {"file", "remove", "file.remove(path)", {{{path}, kBool}}, "Deletes a file."},
+        {"file", "remove", "file.remove(path)", {{{path}, kBool}},
+         "Deletes a file, or a folder with everything in it: the whole tree, without asking."},
         {"file", "exists", "file.exists(path)", {{{path}, kBool}}, "Whether a file or folder exists at the path."},
         {"file", "getFileLiens", "file.getFileLiens(path)", {{{path}, kNumber}}, "The number of lines of a text file."},
         {"file", "getFileLongDate", "file.getFileLongDate(path)", {{{path}, kText}},
@@ -144,8 +152,12 @@ std::vector<ApiMethod> makeMethods()
         {"file", "getFileStringDate", "file.getFileStringDate(path)", {{{path}, kText}},
          "The last modification in local time, \"yyyy-MM-dd HH:mm:ss\"."},
         {"file", "getName", "file.getName(path)", {{{path}, kText}}, "The file name without its folder."},
-        {"file", "isDir", "file.isDir(path)", {{{path}, kBool}}, "Whether the path is a folder."},
-        {"file", "isEmptyDir", "file.isEmptyDir(path)", {{{path}, kBool}}, "Whether the path is a folder without entries."},
+        {"file", "isDir", "file.isDir(path)", {{{path}, kBool}},
+         "Whether the path is a readable folder given by an absolute path: a relative path gives false "
+         "even when the folder exists."},
+        {"file", "isEmptyDir", "file.isEmptyDir(path)", {{{path}, kBool}},
+         "Whether the path is a folder without entries. A regular file counts as empty (true); "
+         "false when nothing exists there."},
         {"file", "isFile", "file.isFile(path)", {{{path}, kBool}}, "Whether the path is a file."},
         {"file", "listDirCount", "file.listDirCount(path)", {{{path}, kNumber}}, "The number of entries of a folder."},
         {"file", "listDir", "file.listDir(path)", {{{path}, "array of texts"}},
@@ -155,9 +167,14 @@ std::vector<ApiMethod> makeMethods()
         {"file", "read", "file.read(path,[encoding])", {{{path, encoding}, kText}},
          "The whole text of a file, up to its first zero byte; \"\" when it cannot be read."},
         {"file", "readBytes", "file.readBytes(path)", {{{path}, "array of numbers 0 to 255"}},
-         "The bytes of a file; an empty array when it cannot be read."},
+         "The file's text as the bytes of its UTF-8 form, at most as many as the file holds: the file is "
+         "decoded as text in the system's code page, CR bytes are dropped and a longer UTF-8 form is cut, so "
+         "these are not the file's own bytes (`file.readRaw` gives those); an empty array when it cannot be read."},
         {"file", "readLineByNum", "file.readLineByNum(path,lines)", {{{path, req("line", "number")}, kText}},
-         "One line of a text file, counted from 1."},
+         "One line of a text file, counted from 1. A number below 1 or past the last line gives the last line."},
+        {"file", "readRaw", "file.readRaw(path)", {{{path}, "array of numbers 0 to 255"}},
+         "The file's bytes unchanged, as `file.appendBytes` takes them; an empty array, with a log line, "
+         "when it cannot be read or is larger than 16 MiB."},
         {"file", "rename", "file.rename(fromPath,name)", {{{req("fromPath", "text"), req("name", "text")}, kBool}},
          "Gives a file a new name (a name, not a path) in its folder."},
         {"file", "write", "file.write(path,text,[encoding])", {{{path, req("text", "text"), encoding}, kBool}},
@@ -187,18 +204,25 @@ std::vector<ApiMethod> makeMethods()
          {{{img, req("color", "text"), x, y, req("threshold", "number"), req("algorithm", "text")},
            "point {x, y} (the tested point), or undefined"}},
          "Whether the pixel at (x, y) matches the colour \"#rrggbb\"; algorithm is one of \"equal\", "
-         "\"diff\", \"rgb\", \"rgb+\", \"hs\"."},
+         "\"diff\", \"rgb\", \"rgb+\", \"hs\". A colour text that does not read as \"#rrggbb\" "
+         "counts as black (\"#000000\")."},
         {"image", "findColor", "image.findColor(img,color,[threshold],[rect])",
          {{{img, req("color", "text"), opt("threshold", "number", "16"), area}, kPoint}},
-         "The first pixel whose colour lies within threshold of the colour. The rectangle's corners "
-         "are (topLeft) and (bottomRight) of `image.rect(x1, y1, x2, y2)`."},
+         "The first pixel whose colour lies within threshold of the colour \"#rrggbb\". The first "
+         "character is taken for the \"#\" whatever it is: a colour written without \"#\" loses its "
+         "first digit. The rectangle's corners are (topLeft) and (bottomRight) of `image.rect(x1, y1, x2, y2)`."},
         {"image", "findColorEquals", "image.findColorEquals(img,color,[rect])",
-         {{{img, req("color", "text"), area}, kPoint}}, "The first pixel of exactly the colour."},
+         {{{img, req("color", "text"), area}, kPoint}},
+         "The first pixel of exactly the colour \"#rrggbb\" (read as by `image.findColor`: a colour "
+         "written without \"#\" loses its first digit)."},
         {"image", "findImage", "image.findImage(img,template,[threshold],[rect],[level])",
          {{{img, req("template", "image"), opt("threshold", "number", "0.9"), area, opt("level", "number", "0")}, kPoint}},
-         "Where the template picture appears in the picture (its centre), with a match score of at least threshold."},
+         "Where the template picture appears in the picture: the top-left corner of the match (add half "
+         "the template's size for its centre), with a match score of at least threshold."},
         {"image", "fromBase64", "image.fromBase64(data)", {{{req("data", "text")}, kHandle}},
-         "A picture from Base64 text or a data URL; the shared handle, or a null handle."},
+         "A picture from plain Base64 text; the shared handle, or a null handle. A data URL (a picture "
+         "pasted into the script) is not plain Base64: give it to `imagev` or `ocr.imgText`, which take "
+         "data URLs, or strip its prefix first: `data.substring(data.indexOf(\",\") + 1)`."},
         {"image", "fromBytes", "image.fromBytes(bytes)", {{{req("bytes", "array")}, kHandle}},
          "A picture from the bytes of a picture file; the shared handle, or a null handle."},
         {"image", "gaussianBlur", "image.gaussianBlur(img,x,y,sigmaX,sigmaY,type)",
@@ -214,7 +238,8 @@ std::vector<ApiMethod> makeMethods()
          "A mask: white where the colour lies within threshold of `color`, black elsewhere; the shared handle."},
         {"image", "load", "image.load(url)", {{{req("url", "text")}, kHandle}},
          "A picture downloaded from a web address; the shared handle, or a null handle."},
-        {"image", "pixel", "image.pixel(img,x,y)", {{{img, x, y}, "number 0xAARRGGBB"}}, "The colour of one pixel."},
+        {"image", "pixel", "image.pixel(img,x,y)", {{{img, x, y}, "number 0xAARRGGBB"}},
+         "The colour of one pixel; 0xFF000000 (opaque black) outside the picture, 0 for a handle without a picture."},
         {"image", "read", "image.read(path)", {{{path}, kHandle}},
          "A new handle with the picture file (its picture is null when the file cannot be read)."},
         {"image", "rect", nullptr,
@@ -276,9 +301,11 @@ std::vector<ApiMethod> makeMethods()
         // ocr
         {"ocr", "imgText", "ocr.imgText(\"📷\")",
          {{{req("picture", "text (data URL or Base64)")}, kText}, {{img}, kText}},
-         "The text recognised in the picture; \"\" when nothing is recognised."},
+         "The text recognised in the picture; \"\" when nothing is recognised. A path of a device or FIFO "
+         "given instead of a picture is refused at once with a log line."},
         {"ocr", "imgTextPath", "ocr.imgTextPath()", {{{path}, kText}},
-         "The text recognised in a picture file. The path is required."},
+         "The text recognised in a picture file; \"\" when nothing is recognised. The path is required; "
+         "a device or FIFO (/dev/zero) is refused at once with a log line."},
 
         // sqlite
         {"sqlite", "close", "sqlite.close()", {{{}, kBool}}, "Closes the database."},
@@ -287,7 +314,8 @@ std::vector<ApiMethod> makeMethods()
         {"sqlite", "createTable", "sqlite.createTable(tableName, columns)",
          {{{req("tableName", "text"), req("columns", "array of texts")}, kBool}},
          "Creates a table; each column is a definition such as \"name TEXT\"."},
-        {"sqlite", "dropTable", "sqlite.dropTable(tableName)", {{{req("tableName", "text")}, kBool}}, "Deletes a table."},
+        {"sqlite", "dropTable", "sqlite.dropTable(tableName)", {{{req("tableName", "text")}, kBool}},
+         "Deletes a table; true also when there is no such table."},
         {"sqlite", "execSQL", "sqlite.execSQL(sql)", {{{req("sql", "text")}, kBool}}, "Runs one SQL statement."},
 
         // utils
@@ -295,29 +323,35 @@ std::vector<ApiMethod> makeMethods()
          {{{req("text", "text"), req("scale", "number"), opt("logo", "image", "none")}, kHandle},
           {{req("text", "text"), req("scale", "number"), req("saveImagePath", "text"),
             opt("logoImagePath", "text", "\"\"")}, kHandle}},
-         "A QR code of the text, each module scale pixels wide, with an optional logo in its middle; "
-         "the path form also saves it as a picture file. Returns the shared handle."},
+         "A QR code of the text as a picture of scale by scale pixels (no white margin around the symbol), "
+         "with an optional logo in its middle; the path form also saves it as a picture file. Returns the "
+         "shared handle."},
         {"utils", "decodeAes", "utils.decodeAes(eData, password)", {{{src, key}, kText}}, "Deciphers AES text made by `utils.encodeAes`."},
         {"utils", "decodeBase64", "utils.decodeBase64(eData)", {{{req("input", "text")}, kText}}, "Decodes Base64 text."},
         {"utils", "decodeDes", "utils.decodeDes(eData, password)", {{{src, key}, kText}}, "Deciphers DES text made by `utils.encodeDes`."},
         {"utils", "decodeQRCode", "utils.decodeQRCode(img)",
          {{{img}, kText}, {{req("imageFile", "text")}, kText}},
-         "The text of a QR code (or Code 128 bar code) in a picture handle or a picture file."},
+         "The text of a QR code (or Code 128 bar code) in a picture handle or a picture file; \"\" when "
+         "none is found (a message goes to standard output)."},
         {"utils", "decodeRc4", "utils.decodeRc4(eData, password)", {{{src, key}, kText}}, "Deciphers RC4 text made by `utils.encodeRc4`."},
         {"utils", "encodeAes", "utils.encodeAes(data, password)", {{{src, key}, kText}}, "Enciphers text with AES."},
         {"utils", "encodeBase64", "utils.encodeBase64(data)", {{{req("input", "text")}, kText}}, "The Base64 of the text's UTF-8 bytes."},
         {"utils", "encodeDes", "utils.encodeDes(data, password)", {{{src, key}, kText}}, "Enciphers text with DES."},
         {"utils", "encodeRc4", "utils.encodeRc4(data, password)", {{{src, key}, kText}}, "Enciphers text with RC4."},
         {"utils", "md5", "utils.md5(str)", {{{req("strFileOrString", "text")}, kText}},
-         "The MD5 digest in hexadecimal: of the file when the text names one, else of the text."},
+         "The MD5 digest of a file's content in 32 lower-case hexadecimal digits. Only of a file: for a "
+         "text that names no readable file the result is \"\" (and \"Failed to open file\" on standard "
+         "output)."},
         {"utils", "randomInt", "utils.randomInt(min, max)", {{{req("min", "number"), req("max", "number")}, kNumber}},
          "A random whole number from min to max."},
         {"utils", "unZip", "utils.unZip(zipFilePath, dest, [password])",
          {{{req("zipFilePath", "text"), req("dest", "text"), password}, "the number 1"}},
-         "Extracts a zip archive into the folder dest."},
+         "Extracts the first entry of a zip archive into the file dest (a file path, not a folder; its "
+         "folder must exist). Only the first entry is extracted; the result is 1 whatever happens."},
         {"utils", "unZipDir", "utils.unZipDir(Dir, dest, [password])",
-         {{{req("dir", "text"), req("dest", "text"), password}, "the number 1"}},
-         "Extracts every zip archive of a folder into dest."},
+         {{{req("zipFilePath", "text"), req("dest", "text"), password}, "the number 1"}},
+         "Extracts every entry of one zip archive (its first argument is the archive, not a folder) into "
+         "the folder dest, created when missing; the result is 1 whatever happens."},
         {"utils", "zipDir", "utils.zipDir(dir, dest, [password])",
          {{{req("dir", "text"), req("dest", "text"), password}, "number: 1 on success, 0 on failure"}},
          "Packs a folder into the zip archive dest."},

@@ -18,10 +18,14 @@ the studio's API catalogue (`studio/app/catalogue/api_table.cpp`) by
 ## Conventions
 
 - **Calls.** Arguments in brackets or with a default (`name = value`) may be left
-  out; every other argument is required. A missing text argument arrives as the
-  text "undefined", a missing number as 0. A call whose arguments fit no form
-  fails with a script type error. The methods themselves never throw: failures
-  come back as `false`, `undefined`, `""`, 0 or -1 as listed.
+  out; every other argument is required. A call whose arguments fit no form
+  (one left out, or a number where a picture handle belongs) throws a script
+  exception. The methods themselves never throw: failures come back as
+  `false`, `undefined`, `""`, 0 or -1 as listed.
+- **Paths and names.** A text holding a NUL character (`"\u0000"`) where a
+  path, address, table or column name or an SQL statement is expected is
+  refused: the call returns its failure value and writes a log line, instead of
+  acting on the text before the NUL.
 - **Pictures in scripts.** Template pictures are written as text:
   `"data:image/png;base64,"` followed by the Base64 of a PNG file. The studio's
   screenshot tool (Alt+S) and the camera entries of its catalogue insert them;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "caller_buffer.h"
+#include "refused_arguments.h"
 #include "script_values.h"
 #include "script_text.h"
 #include "services/file/path_arg.h"
@@ -46,6 +47,8 @@ QString untilZero(const QString& text)
 
 QScriptValue TX_file::append(QString path, QString text, QString encoding)
 {
+    if (refusesNul("file.append", {path}))
+        return QScriptValue(false);
     return QScriptValue(TX_file_append(utf8(path).constData(), utf8(text).constData(),
                                        utf8(encoding).constData()));
 }
@@ -57,6 +60,8 @@ QScriptValue TX_file::append(QString path, QString text)
 
 QScriptValue TX_file::appendBytes(QString path, QScriptValue arrayName)
 {
+    if (refusesNul("file.appendBytes", {path}))
+        return QScriptValue(false);
     const std::optional<QByteArray> bytes = vantor::bytesOfNumbers(arrayName);
     if (!bytes)
         return QScriptValue(false);
@@ -65,40 +70,92 @@ QScriptValue TX_file::appendBytes(QString path, QScriptValue arrayName)
 
 QScriptValue TX_file::copy(QString formPath, QString toPath)
 {
+    if (refusesNul("file.copy", {formPath, toPath}))
+        return QScriptValue(false);
     return QScriptValue(TX_file_copy(utf8(formPath).constData(), utf8(toPath).constData()));
 }
 
-QScriptValue TX_file::create(QString path) { return QScriptValue(TX_file_create(utf8(path).constData())); }
-QScriptValue TX_file::remove(QString path) { return QScriptValue(TX_file_remove(utf8(path).constData())); }
-QScriptValue TX_file::exists(QString path) { return QScriptValue(TX_file_exists(utf8(path).constData())); }
+QScriptValue TX_file::create(QString path)
+{
+    if (refusesNul("file.create", {path}))
+        return QScriptValue(false);
+    return QScriptValue(TX_file_create(utf8(path).constData()));
+}
+
+QScriptValue TX_file::remove(QString path)
+{
+    if (refusesNul("file.remove", {path}))
+        return QScriptValue(false);
+    return QScriptValue(TX_file_remove(utf8(path).constData()));
+}
+
+QScriptValue TX_file::exists(QString path)
+{
+    if (refusesNul("file.exists", {path}))
+        return QScriptValue(false);
+    return QScriptValue(TX_file_exists(utf8(path).constData()));
+}
 
 QScriptValue TX_file::getFileLiens(QString path)
 {
+    if (refusesNul("file.getFileLiens", {path}))
+        return QScriptValue(0);
     return QScriptValue(TX_file_getFileLiens(utf8(path).constData()));
 }
 
 QScriptValue TX_file::getFileLongDate(QString path)
 {
+    if (refusesNul("file.getFileLongDate", {path}))
+        return QScriptValue(QString());
     return engineText(TX_file_getFileLongDate(utf8(path).constData()));
 }
 
 QScriptValue TX_file::getFileSize(QString path)
 {
+    if (refusesNul("file.getFileSize", {path}))
+        return QScriptValue(-1);
     return QScriptValue(TX_file_getFileSize(utf8(path).constData()));
 }
 
 QScriptValue TX_file::getFileStringDate(QString path)
 {
+    if (refusesNul("file.getFileStringDate", {path}))
+        return QScriptValue(QString());
     return engineText(TX_file_getFileStringDate(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getName(QString path) { return engineText(TX_file_getName(utf8(path).constData())); }
-QScriptValue TX_file::isDir(QString path) { return QScriptValue(TX_file_isDir(utf8(path).constData())); }
-QScriptValue TX_file::isEmptyDir(QString path) { return QScriptValue(TX_file_isEmptyDir(utf8(path).constData())); }
-QScriptValue TX_file::isFile(QString path) { return QScriptValue(TX_file_isFile(utf8(path).constData())); }
+QScriptValue TX_file::getName(QString path)
+{
+    if (refusesNul("file.getName", {path}))
+        return QScriptValue(QString());
+    return engineText(TX_file_getName(utf8(path).constData()));
+}
+
+QScriptValue TX_file::isDir(QString path)
+{
+    if (refusesNul("file.isDir", {path}))
+        return QScriptValue(false);
+    return QScriptValue(TX_file_isDir(utf8(path).constData()));
+}
+
+QScriptValue TX_file::isEmptyDir(QString path)
+{
+    if (refusesNul("file.isEmptyDir", {path}))
+        return QScriptValue(false);
+    return QScriptValue(TX_file_isEmptyDir(utf8(path).constData()));
+}
+
+QScriptValue TX_file::isFile(QString path)
+{
+    if (refusesNul("file.isFile", {path}))
+        return QScriptValue(false);
+    return QScriptValue(TX_file_isFile(utf8(path).constData()));
+}
 
 QStringList TX_file::listDir(QString path)
 {
+    if (refusesNul("file.listDir", {path}))
+        return QStringList();
     const QByteArray name = utf8(path);
     const int count = TX_file_listDirCount(name.constData());
     if (count <= 0)
@@ -117,18 +174,29 @@ QStringList TX_file::listDir(QString path)
 
 QScriptValue TX_file::listDirCount(QString path)
 {
+    if (refusesNul("file.listDirCount", {path}))
+        return QScriptValue(0);
     return QScriptValue(TX_file_listDirCount(utf8(path).constData()));
 }
 
-QScriptValue TX_file::mkdirs(QString path) { return QScriptValue(TX_file_mkdirs(utf8(path).constData())); }
+QScriptValue TX_file::mkdirs(QString path)
+{
+    if (refusesNul("file.mkdirs", {path}))
+        return QScriptValue(false);
+    return QScriptValue(TX_file_mkdirs(utf8(path).constData()));
+}
 
 QScriptValue TX_file::move(QString formPath, QString toPath)
 {
+    if (refusesNul("file.move", {formPath, toPath}))
+        return QScriptValue(false);
     return QScriptValue(TX_file_move(utf8(formPath).constData(), utf8(toPath).constData()));
 }
 
 QScriptValue TX_file::read(QString path, QString encoding)
 {
+    if (refusesNul("file.read", {path}))
+        return QScriptValue(QString());
     // The engine's reader without a caller-sized buffer: the whole text also of
     // files whose size is unknown beforehand (/proc) or that grow meanwhile.
     return QScriptValue(
@@ -142,6 +210,8 @@ QScriptValue TX_file::read(QString path)
 
 QScriptValue TX_file::readBytes(QString path)
 {
+    if (refusesNul("file.readBytes", {path}))
+        return vantor::byteValues(QByteArray());
     const QString name = filePath(path);
     const QByteArray text =
         tavix::file::readWholeText(name, QByteArray(), "TX_file_readBytes").toUtf8();
@@ -153,18 +223,35 @@ QScriptValue TX_file::readBytes(QString path)
 
 QScriptValue TX_file::readLineByNum(QString path, int lines)
 {
+    if (refusesNul("file.readLineByNum", {path}))
+        return QScriptValue(QString());
     const QString text =
         tavix::file::readWholeText(filePath(path), QByteArray(), "TX_file_readLineByNum");
     return QScriptValue(untilZero(tavix::file::lineByNumber(text, lines).toString()));
 }
 
+QScriptValue TX_file::readRaw(QString path)
+{
+    if (refusesNul("file.readRaw", {path}))
+        return vantor::byteValues(QByteArray());
+    // Unchanged bytes, as file.appendBytes takes them; arrays as long as
+    // appendBytes accepts.
+    const std::optional<QByteArray> bytes =
+        tavix::file::readWholeFile(filePath(path), vantor::kMaxByteElements, "file.readRaw");
+    return vantor::byteValues(bytes.value_or(QByteArray()));
+}
+
 QScriptValue TX_file::rename(QString formPath, QString name)
 {
+    if (refusesNul("file.rename", {formPath, name}))
+        return QScriptValue(false);
     return QScriptValue(TX_file_rename(utf8(formPath).constData(), utf8(name).constData()));
 }
 
 QScriptValue TX_file::write(QString path, QString text, QString encoding)
 {
+    if (refusesNul("file.write", {path}))
+        return QScriptValue(false);
     return QScriptValue(TX_file_write(utf8(path).constData(), utf8(text).constData(),
                                       utf8(encoding).constData()));
 }

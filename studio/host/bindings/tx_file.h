@@ -37,6 +37,7 @@ public slots:
     QScriptValue read(QString path);
     QScriptValue readBytes(QString path);
     QScriptValue readLineByNum(QString path, int lines);
+    QScriptValue readRaw(QString path);
     QScriptValue rename(QString formPath, QString name);
     QScriptValue write(QString path, QString text, QString encoding);
     QScriptValue write(QString path, QString text);

@@ -3,6 +3,7 @@
 #include <QScriptEngine>
 #include <optional>
 
+#include "refused_arguments.h"
 #include "script_values.h"
 #include "tavix.h"
 
@@ -131,6 +132,8 @@ TX_api* TX_image::concat(TX_api* pTX_api_1, TX_api* pTX_api_2, int direction)
 TX_api* TX_image::concat(QString img1Path, QString img2Path, int direction, QString savePath,
                          QString format, int quality)
 {
+    if (refusesNul("image.concat", {img1Path, img2Path, savePath}))
+        return sharedRecord();
     TX_image_concatPath(img1Path.toUtf8().constData(), img2Path.toUtf8().constData(), direction,
                         savePath.toUtf8().constData(), format.toUtf8().constData(), quality);
     return sharedRecord();
@@ -233,6 +236,8 @@ TX_api* TX_image::interval(TX_api* pTX_api, QString colorStr, int threshold)
 
 TX_api* TX_image::load(QString url)
 {
+    if (refusesNul("image.load", {url}))
+        return nullptr;
     return sharedIf(TX_image_load(url.toUtf8().constData()));
 }
 
@@ -262,6 +267,8 @@ TX_api* TX_image::scale(TX_api* pTX_api, int x, int y, int interpolation)
 TX_api* TX_image::read(QString path)
 {
     TX_api* record = newRecord();
+    if (refusesNul("image.read", {path}))
+        return record;
     TX_image_free();
     const bool ok = TX_image_read(path.toUtf8().constData());
     record->image = ok ? sharedRecord()->image : QImage();
@@ -287,7 +294,7 @@ QScriptValue TX_image::rect(int x, int y, QScriptValue width, QScriptValue heigh
 
 QScriptValue TX_image::save(TX_api* pTX_api, QString savePath, QString format, int quality)
 {
-    if (!hasImage(pTX_api))
+    if (!hasImage(pTX_api) || refusesNul("image.save", {savePath}))
         return QScriptValue(false);
     prepare(pTX_api);
     return QScriptValue(TX_image_save(savePath.toUtf8().constData(), format.toUtf8().constData(),

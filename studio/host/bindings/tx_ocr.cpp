@@ -1,5 +1,6 @@
 #include "tx_ocr.h"
 
+#include "refused_arguments.h"
 #include "tavix.h"
 
 namespace vantor {
@@ -24,11 +25,17 @@ QScriptValue TX_ocr::imgText(TX_api* pTX_api)
 
 QScriptValue TX_ocr::imgText(QString base64Data)
 {
+    // A path given by mistake for the picture text: not waited on when it is a
+    // device or FIFO.
+    if (refusesSpecialFile("ocr.imgText", base64Data))
+        return QScriptValue(QString());
     return localText(TX_ocr_imgText(base64Data.toUtf8().constData()));
 }
 
 QScriptValue TX_ocr::imgTextPath(QString path)
 {
+    if (refusesSpecialFile("ocr.imgTextPath", path))
+        return QScriptValue(QString());
     return localText(TX_ocr_imgTextPath(path.toUtf8().constData()));
 }
 

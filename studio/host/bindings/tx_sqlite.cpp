@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "refused_arguments.h"
 #include "tavix.h"
 
 namespace vantor {
@@ -30,6 +31,8 @@ int utf8Prefix(const QByteArray& text, int capacity)
 
 QScriptValue TX_sqlite::creat(QString dbpath)
 {
+    if (refusesNul("sqlite.creat", {dbpath}))
+        return QScriptValue(false);
     dbpath_ = dbpath;
     return QScriptValue(TX_sqlite_creat(dbpath_.toUtf8().constData()));
 }
@@ -41,6 +44,8 @@ QScriptValue TX_sqlite::close()
 
 QScriptValue TX_sqlite::createTable(QString tableName, QScriptValue columns)
 {
+    if (refusesNul("sqlite.createTable", {tableName}))
+        return QScriptValue(false);
     qint32 count = columns.property(QStringLiteral("length")).toInt32();
     if (count < 0)
         count = 0;
@@ -52,6 +57,8 @@ QScriptValue TX_sqlite::createTable(QString tableName, QScriptValue columns)
     std::vector<char> columnSlots(static_cast<std::size_t>(count) * kColumnSlot + 1, '\0');
     for (qint32 i = 0; i < count; ++i) {
         const QString column = columns.property(static_cast<quint32>(i)).toString();
+        if (refusesNul("sqlite.createTable", {column}))
+            return QScriptValue(false);
         qDebug().noquote() << column;
         const QByteArray text = column.toUtf8();
         const int length = utf8Prefix(text, kColumnSlot - 1);
@@ -67,12 +74,17 @@ QScriptValue TX_sqlite::createTable(QString tableName, QScriptValue columns)
 
 QScriptValue TX_sqlite::dropTable(QString tableName)
 {
+    if (refusesNul("sqlite.dropTable", {tableName}))
+        return QScriptValue(false);
     return QScriptValue(
         TX_sqlite_dropTable(dbpath_.toUtf8().constData(), tableName.toUtf8().constData()));
 }
 
 QScriptValue TX_sqlite::execSQL(QString sql)
 {
+    // A statement cut at a NUL would run as another statement.
+    if (refusesNul("sqlite.execSQL", {sql}))
+        return QScriptValue(false);
     return QScriptValue(TX_sqlite_execSQL(dbpath_.toUtf8().constData(), sql.toUtf8().constData()));
 }
 

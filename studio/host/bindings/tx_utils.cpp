@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "refused_arguments.h"
 #include "script_text.h"
 #include "script_values.h"
 #include "tavix.h"
@@ -31,6 +32,8 @@ TX_api* madeSymbol(int made)
 
 QScriptValue TX_utils::md5(QString strFileOrString)
 {
+    if (refusesNul("utils.md5", {strFileOrString}))
+        return QScriptValue(QString());
     return engineText(TX_utils_md5(strFileOrString.toUtf8().constData()));
 }
 
@@ -96,6 +99,8 @@ TX_api* TX_utils::createQRCode(QString text, int scale)
 
 TX_api* TX_utils::createQRCode(QString text, int scale, QString SaveImagePath, QString LogoImagePath)
 {
+    if (refusesNul("utils.createQRCode", {SaveImagePath, LogoImagePath}))
+        return madeSymbol(false);
     return madeSymbol(TX_utils_createQRCode(text.toUtf8().constData(), scale,
                                             SaveImagePath.toUtf8().constData(),
                                             LogoImagePath.toUtf8().constData()));
@@ -116,35 +121,47 @@ QScriptValue TX_utils::decodeQRCode(TX_api* pImage)
 
 QScriptValue TX_utils::decodeQRCode(QString ImageFile)
 {
+    if (refusesNul("utils.decodeQRCode", {ImageFile}))
+        return QScriptValue(QString());
     return engineText(TX_utils_decodeQRCode(ImageFile.toUtf8().constData()));
 }
 
 QScriptValue TX_utils::zipFile(QString filePath, QString dest, QString password)
 {
+    if (refusesNul("utils.zipFile", {filePath, dest}))
+        return QScriptValue(0);
     return QScriptValue(TX_utils_zipFile(filePath.toUtf8().constData(), dest.toUtf8().constData(),
                                          password.toUtf8().constData()) ? 1 : 0);
 }
 
 QScriptValue TX_utils::zipFile(QString filePath, QString dest)
 {
+    if (refusesNul("utils.zipFile", {filePath, dest}))
+        return QScriptValue(0);
     return QScriptValue(
         TX_utils_zipFile(filePath.toUtf8().constData(), dest.toUtf8().constData(), nullptr) ? 1 : 0);
 }
 
 QScriptValue TX_utils::zipDir(QString Dir, QString dest, QString password)
 {
+    if (refusesNul("utils.zipDir", {Dir, dest}))
+        return QScriptValue(0);
     return QScriptValue(TX_utils_zipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(),
                                         password.toUtf8().constData()) ? 1 : 0);
 }
 
 QScriptValue TX_utils::zipDir(QString Dir, QString dest)
 {
+    if (refusesNul("utils.zipDir", {Dir, dest}))
+        return QScriptValue(0);
     return QScriptValue(
         TX_utils_zipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(), nullptr) ? 1 : 0);
 }
 
 QScriptValue TX_utils::unZip(QString zipFilePath, QString dest, QString password)
 {
+    if (refusesNul("utils.unZip", {zipFilePath, dest}))
+        return QScriptValue(1);
     TX_utils_unZip(zipFilePath.toUtf8().constData(), dest.toUtf8().constData(),
                    password.toUtf8().constData());
     return QScriptValue(1);
@@ -152,12 +169,16 @@ QScriptValue TX_utils::unZip(QString zipFilePath, QString dest, QString password
 
 QScriptValue TX_utils::unZip(QString zipFilePath, QString dest)
 {
+    if (refusesNul("utils.unZip", {zipFilePath, dest}))
+        return QScriptValue(1);
     TX_utils_unZip(zipFilePath.toUtf8().constData(), dest.toUtf8().constData(), nullptr);
     return QScriptValue(1);
 }
 
 QScriptValue TX_utils::unZipDir(QString Dir, QString dest, QString password)
 {
+    if (refusesNul("utils.unZipDir", {Dir, dest}))
+        return QScriptValue(1);
     TX_utils_unZipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(),
                       password.toUtf8().constData());
     return QScriptValue(1);
@@ -165,6 +186,8 @@ QScriptValue TX_utils::unZipDir(QString Dir, QString dest, QString password)
 
 QScriptValue TX_utils::unZipDir(QString Dir, QString dest)
 {
+    if (refusesNul("utils.unZipDir", {Dir, dest}))
+        return QScriptValue(1);
     TX_utils_unZipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(), nullptr);
     return QScriptValue(1);
 }

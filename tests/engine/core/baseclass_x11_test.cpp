@@ -284,7 +284,10 @@ protected:
         const QString script = dir->filePath("xdg-open");
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(log).toUtf8());
+        file.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n"
+                           "case \"$*\" in *fail-to-open*) exit 4;; esac\n")
+                       .arg(log)
+                       .toUtf8());
         file.close();
         file.setPermissions(file.permissions() | QFile::ExeOwner);
         qputenv("PATH", (dir->path() + ":" + qgetenv("PATH")).toUtf8());
@@ -333,6 +336,38 @@ TEST_F(DefaultHandler, OpenUrlHandsValidUrlsToTheDefaultHandler)
     EXPECT_TRUE(TX_app_openUrl("https://example.com/a?b=c"));
     EXPECT_TRUE(QTest::qWaitFor([] { return opened().contains("https://example.com/a?b=c"); }, 5000))
         << opened().join(" | ").toStdString();
+}
+
+// The handler's exit status counts: xdg-open's 4 is a failed action.
+TEST_F(DefaultHandler, AFailingHandlerGivesFalseWithALogLine)
+{
+    tavix::test::LogCapture capture;
+    EXPECT_FALSE(TX_app_openUrl("https://example.com/fail-to-open"));
+    EXPECT_TRUE(
+        capture.contains("TX_app_openUrl: cannot open https://example.com/fail-to-open: "
+                         "xdg-open ended with status 4"));
+    const QString target = dir->filePath("fail-to-open.txt");
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(TX_app_launchApp(target.toUtf8().constData()));
+    EXPECT_TRUE(capture.contains("TX_app_launchApp: cannot open " + target));
+}
+
+// A program is started itself, not handed to the handler, and returns at once.
+TEST_F(DefaultHandler, LaunchAppStartsAnExecutableProgram)
+{
+    const QString program = dir->filePath("program with space.sh");
+    const QString marker = dir->filePath("started.txt");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString("#!/bin/sh\necho started > '%1'\nexec sleep 0.5\n").arg(marker).toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+    const int before = opened().size();
+    EXPECT_TRUE(TX_app_launchApp(program.toUtf8().constData()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+    EXPECT_EQ(opened().size(), before) << opened().join(" | ").toStdString();
 }
 
 TEST_F(DefaultHandler, OpenUrlRejectsInvalidUrls)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
+#include <climits>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -177,6 +178,85 @@ TEST_F(VisualActions, AMatchAtTheScreensTopLeftPixelCountsAsNotFound)
     int x = 0, y = 0;
     EXPECT_FALSE(TX_imagev_findImage(0, 0, -1, -1, dataUrl(corner).constData(), &x, &y));
     EXPECT_EQ(QPoint(x, y), QPoint(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Rectangles of the screen mask as the family takes them.
+bool setMask(std::initializer_list<QRect> rects)
+{
+    std::vector<int> corners;
+    for (const QRect& r : rects)
+        corners.insert(corners.end(), {r.left(), r.top(), r.right(), r.bottom()});
+    return TX_screenmask_set(corners.data(), int(rects.size()));
+}
+
+class ScreenMask : public VisualActions {
+protected:
+    void SetUp() override
+    {
+        VisualActions::SetUp();
+        ASSERT_TRUE(showOnScreen(copy, picture, kCopyAt));
+    }
+    void TearDown() override { TX_screenmask_clear(); }
+
+    static constexpr QPoint kCopyAt{900, 600};
+    PictureWindow copy{QRect(800, 500, 300, 200), picture, kCopyAt - QPoint(800, 500)};
+};
+
+TEST_F(ScreenMask, SearchesSkipTheListedWindowsAndFindTheOtherCopy)
+{
+    // Unmasked, the first copy in scan order is found.
+    int x = 0, y = 0;
+    ASSERT_TRUE(TX_imagev_findImage(0, 0, -1, -1, url.constData(), &x, &y));
+    EXPECT_EQ(QPoint(x, y), QPoint(220, 160));
+
+    ASSERT_TRUE(setMask({window.frameGeometry()}));
+    EXPECT_EQ(TX_screenmask_count(), 1);
+    ASSERT_TRUE(TX_imagev_findImage(0, 0, -1, -1, url.constData(), &x, &y));
+    EXPECT_EQ(QPoint(x, y), QPoint(920, 610));
+    ASSERT_TRUE(TX_imagev_mouseLeftClick(url.constData()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !copy.presses.empty(); }, 5000));
+    EXPECT_EQ(copy.presses.front().global, QPoint(920, 610));
+    EXPECT_TRUE(window.presses.empty());
+
+    // Rectangles just as large as the pictures hide both copies.
+    ASSERT_TRUE(setMask({QRect(kPictureAt, picture.size()), QRect(kCopyAt, picture.size())}));
+    EXPECT_FALSE(TX_imagev_findImage(0, 0, -1, -1, url.constData(), &x, &y));
+    EXPECT_FALSE(TX_imagev_mouseLeftClick(url.constData()));
+
+    TX_screenmask_clear();
+    EXPECT_EQ(TX_screenmask_count(), 0);
+    ASSERT_TRUE(TX_imagev_findImage(0, 0, -1, -1, url.constData(), &x, &y));
+    EXPECT_EQ(QPoint(x, y), QPoint(220, 160));
+    // Only the presses asked for arrived.
+    EXPECT_EQ(copy.presses.size(), 1u);
+    EXPECT_TRUE(window.presses.empty());
+}
+
+TEST_F(ScreenMask, RefusedListsLeaveTheListAsItWasAndHugeRectanglesMaskAll)
+{
+    ASSERT_TRUE(setMask({window.frameGeometry()}));
+    LogCapture log;
+    const int corners[4 * (TX_SCREENMASK_MAX + 1)] = {};
+    EXPECT_FALSE(TX_screenmask_set(corners, -1));
+    EXPECT_FALSE(TX_screenmask_set(corners, TX_SCREENMASK_MAX + 1));
+    EXPECT_FALSE(TX_screenmask_set(nullptr, 1));
+    EXPECT_TRUE(log.contains("screenmask"));
+    EXPECT_EQ(TX_screenmask_count(), 1);
+    EXPECT_TRUE(TX_screenmask_set(corners, TX_SCREENMASK_MAX));
+    EXPECT_EQ(TX_screenmask_count(), TX_SCREENMASK_MAX);
+
+    // Reversed and extreme corners: the whole desktop.
+    const int everything[] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    ASSERT_TRUE(TX_screenmask_set(everything, 1));
+    int x = 0, y = 0;
+    EXPECT_FALSE(TX_imagev_findImage(0, 0, -1, -1, url.constData(), &x, &y));
+    EXPECT_TRUE(TX_screenmask_set(nullptr, 0));
+    EXPECT_EQ(TX_screenmask_count(), 0);
+    EXPECT_TRUE(noPressArrives());
 }
 
 }  // namespace

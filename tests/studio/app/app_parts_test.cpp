@@ -6,18 +6,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QTest>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <future>
 #include <thread>
 
+#include "instance_channel.h"
 #include "message_handler.h"
 #include "privilege_drop.h"
 #include "std_capture.h"
 #include "recent_files.h"
+#include "run_feedback.h"
 #include "script_file.h"
 #include "single_instance.h"
 #include "variable_table.h"
+#include "window_placement.h"
 #include "window_texts.h"
 
 namespace vantor {
@@ -197,6 +204,110 @@ TEST(SingleInstance, TheTestProgramIsNotAStudio)
     // This very process is found by its own name when it is not the asking one.
     const QString ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_TRUE(anotherInstanceRunning(ownName, 1));
+}
+
+TEST(RunFeedback, StartAndEndLinesSayWhatHappenedAndHowLong)
+{
+    const struct {
+        const char* what;
+        StartMode mode;
+        std::function<void(RunFeedback&)> during;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"finished", StartMode::Run, [](RunFeedback&) {}, "▶ 开始运行", "■ 运行结束，用时 1.25 秒"},
+        {"stopped", StartMode::Debug, [](RunFeedback& f) { f.stopRequested(false); }, "▶ 开始调试",
+         "■ 运行已停止，用时 1.25 秒"},
+        {"global key", StartMode::Run, [](RunFeedback& f) { f.stopRequested(true); }, "▶ 开始运行",
+         "■ 运行已被全局停止键 Ctrl+Alt+Shift+X 停止，用时 1.25 秒"},
+        {"a key stop after a plain one", StartMode::Run,
+         [](RunFeedback& f) {
+             f.stopRequested(false);
+             f.stopRequested(true);
+         },
+         "▶ 开始运行", "■ 运行已被全局停止键 Ctrl+Alt+Shift+X 停止，用时 1.25 秒"},
+        {"failed", StartMode::StepInto, [](RunFeedback& f) { f.failed("Error: boom", 3); },
+         "▶ 开始调试", "✖ 运行失败（第 3 行）：Error: boom，用时 1.25 秒"},
+        {"failed, then stopped", StartMode::Run,
+         [](RunFeedback& f) {
+             f.failed("TypeError: x", 0);
+             f.stopRequested(true);
+         },
+         "▶ 开始运行", "✖ 运行失败：TypeError: x，用时 1.25 秒"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunFeedback feedback;
+        const QString start = feedback.started(c.mode, 1000);
+        EXPECT_TRUE(start.startsWith(QString::fromUtf8(c.start))) << start.toStdString();
+        EXPECT_TRUE(isRunFeedbackLine(start));
+        c.during(feedback);
+        const QString end = feedback.ended(2250);
+        EXPECT_EQ(end, QString::fromUtf8(c.end));
+        EXPECT_TRUE(isRunFeedbackLine(end));
+        EXPECT_FALSE(feedback.watching());
+        EXPECT_TRUE(feedback.ended(3000).isEmpty()) << "one end line a run";
+    }
+    // Reports without a run are dropped; script lines are no feedback lines.
+    RunFeedback idle;
+    idle.failed("Error", 1);
+    idle.stopRequested(true);
+    EXPECT_TRUE(idle.ended(5).isEmpty());
+    for (const char* line : {"hello", "uncaught exception: x", "", " ▶ 开始运行"})
+        EXPECT_FALSE(isRunFeedbackLine(QString::fromUtf8(line))) << line;
+}
+
+TEST(WindowPlacement, FramesAreMovedInsideTheAreaAndCutOnlyWhenLarger)
+{
+    const QRect area(0, 30, 1024, 670);  // under a 30-pixel panel
+    const struct {
+        QRect frame;
+        QRect expected;
+    } cases[] = {
+        {{100, 100, 400, 300}, {100, 100, 400, 300}},  // inside: unchanged
+        {{900, 100, 400, 300}, {624, 100, 400, 300}},  // past the right edge
+        {{-50, 10, 400, 300}, {0, 30, 400, 300}},      // left of and above the area
+        {{200, 600, 400, 300}, {200, 400, 400, 300}},  // past the bottom
+        {{100, 100, 1210, 838}, {0, 30, 1024, 670}},   // larger than the area
+        {{500, -400, 1210, 200}, {0, 30, 1024, 200}},  // wider only
+    };
+    for (const auto& c : cases) {
+        const QRect fitted = fittedInside(c.frame, area);
+        EXPECT_EQ(fitted, c.expected);
+        EXPECT_TRUE(area.contains(fitted));
+    }
+}
+
+TEST(InstanceChannel, ASecondStartHandsItsFileOverThroughAPrivateSocket)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath("studio.socket");
+    InstanceServer server;
+    QStringList received;
+    QObject::connect(&server, &InstanceServer::requested,
+                     [&](const QString& path) { received << path; });
+    ASSERT_TRUE(server.listen(name));
+    // Only its owner may connect.
+    const QFile::Permissions mode = QFileInfo(name).permissions();
+    EXPECT_FALSE(mode
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther))
+        << std::hex << int(mode);
+
+    const QStringList paths = {"/tmp/a b/脚本.js", "", QString(4000, 'x') + ".js"};
+    for (const QString& path : paths) {
+        auto handed =
+            std::async(std::launch::async, [&] { return handToRunningStudio(path, name, 5000); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            10000));
+        EXPECT_TRUE(handed.get());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == paths.size(); }, 5000));
+    EXPECT_EQ(received, paths);
+
+    // Nobody listening: the second start gives up after its time.
+    EXPECT_FALSE(handToRunningStudio("/x.js", dir.filePath("nobody.socket"), 300));
 }
 
 }  // namespace

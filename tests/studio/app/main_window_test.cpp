@@ -18,6 +18,10 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -26,11 +30,14 @@
 #include <gtest/gtest.h>
 
 #include "display.h"
+#include "exception_line_marker.h"
+#include "help_window.h"
 #include "main_window.h"
 #include "mycode_edit.h"
 #include "privilege_drop.h"
 #include "recent_files.h"
 #include "stop_key.h"
+#include "tavix/screenmask.h"
 #include "window_driver.h"
 
 namespace vantor {
@@ -156,11 +163,11 @@ TEST_F(StudioWindow, FormButtonsAndMenusAsTheUserSeesThem)
         EXPECT_EQ(pushButton->isVisible(), QLatin1String(b.name) != QLatin1String("btStar"));
     }
 
-    EXPECT_EQ(
-        test::menuLabels(window(), "调试(&D)"),
-        (QStringList{"启动调试     F5", "停止调试     Shift+F5", "全局停止     Ctrl+Alt+Shift+X",
-                     "-", "单步跳过     F10", "单步进入     F11", "单步跳出     Shift+F11",
-                     "设置断点     F9", "-", "开始执行     Ctrl+F5", "-", "监控变量"}));
+    EXPECT_EQ(test::menuLabels(window(), "调试(&D)"),
+              (QStringList{"启动调试     F5", "停止调试     Shift+F5",
+                           "全局停止     Ctrl+Alt+Shift+X", "-", "单步跳过     F10",
+                           "单步进入     F11", "单步跳出     Shift+F11", "设置断点     F9", "-",
+                           "开始执行     Ctrl+F5", "-", "监控变量", "-", "运行时隐藏窗口"}));
     EXPECT_EQ(test::menuLabels(window(), "工具(&T)"),
               (QStringList{"屏幕截图            Alt+S", "RPA自动化录制   Alt+R", "-", "API函数"}));
     const struct {
@@ -198,7 +205,7 @@ TEST_F(StudioWindow, RunShowsTheScriptsLogLinesInOrderAndKeepsTheControlsUsable)
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Lumora - [%1]").arg(path));
     press(Qt::Key_F5, Qt::ControlModifier);  // run, although its button is hidden
     waitForRunEnd();
-    EXPECT_EQ(test::logText(window()), "one\ntwo 2\n三\n");
+    EXPECT_EQ(test::scriptLog(window()), "one\ntwo 2\n三\n");
     EXPECT_TRUE(treeShown());  // a plain run leaves the panels as they are
     EXPECT_FALSE(tableShown());
 
@@ -216,7 +223,7 @@ TEST_F(StudioWindow, RunShowsTheScriptsLogLinesInOrderAndKeepsTheControlsUsable)
         EXPECT_TRUE(test::button(window(), name)->isEnabled()) << name;
     press(Qt::Key_F5, Qt::ControlModifier);  // run continues the paused run
     waitForRunEnd();
-    EXPECT_EQ(test::logText(window()), "one\ntwo 2\n三\na\nb3\n");
+    EXPECT_EQ(test::scriptLog(window()), "one\ntwo 2\n三\na\nb3\n");
     EXPECT_EQ(pausedLine(), -1);
     EXPECT_TRUE(treeShown());  // the run's end brings the catalogue back
     EXPECT_FALSE(tableShown());
@@ -304,7 +311,7 @@ TEST_F(StudioWindow, UncaughtExceptionShowsItsLineAndMessage)
         "log.info('before');\nvar o = null;\no.missing();\nlog.info('after');\n");
     press(Qt::Key_F5, Qt::ControlModifier);
     waitForRunEnd();
-    const QString log = test::logText(window());
+    const QString log = test::scriptLog(window());
     EXPECT_TRUE(log.startsWith("before\nuncaught exception: TypeError")) << log.toStdString();
     EXPECT_TRUE(log.contains("(line 3)")) << log.toStdString();
     EXPECT_FALSE(log.contains("after"));
@@ -583,7 +590,7 @@ TEST_F(StudioWindow, GlobalStopKeyFromAnotherClientEndsALoopingScript)
             "while (true) { cs.mouseMove(100, 100); cs.mouseMove(300, 200); }\n");
         window().findChild<QPlainTextEdit*>("infoView")->clear();
         press(Qt::Key_F5, Qt::ControlModifier);
-        WAIT_TRUE(test::logText(window()) == "moving\n");
+        WAIT_TRUE(test::scriptLog(window()) == "moving\n");
         QLineEdit other;
         if (c.hideStudio) {
             window().hide();
@@ -604,6 +611,232 @@ TEST_F(StudioWindow, GlobalStopKeyFromAnotherClientEndsALoopingScript)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
         QTest::qWait(0);
     }
+}
+
+// Runs the editor's script as Ctrl+F5 does, from the menu (the window may be
+// hidden while a run goes on), and waits for its end.
+void runToEnd(MainWindow& window)
+{
+    test::menuEntry(window, "开始执行")->trigger();
+    WAIT_TRUE_MS(!window.isRunActive(), 20000);
+}
+
+TEST_F(StudioWindow, RunFeedbackLinesSayHowEachRunEnded)
+{
+    const QRegularExpression start("^▶ 开始运行（\\d\\d:\\d\\d:\\d\\d）$");
+    const QRegularExpression finished("^■ 运行结束，用时 \\d+\\.\\d\\d 秒$");
+    editor().setScriptText("log.info('a');\nsleep(50);\n");
+    runToEnd(window());
+    QStringList lines = test::runLines(window());
+    ASSERT_EQ(lines.size(), 2) << test::logText(window()).toStdString();
+    EXPECT_TRUE(start.match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(finished.match(lines[1]).hasMatch()) << lines[1].toStdString();
+    EXPECT_EQ(test::logText(window()).split('\n').at(1), "a") << "the start line comes first";
+
+    // A failure names its line and error; the line stays marked until an edit.
+    editor().setScriptText("var a = 1;\nnull.x();\nlog.info('never');\n");
+    runToEnd(window());
+    lines = test::runLines(window());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[3].startsWith("✖ 运行失败（第 2 行）：TypeError")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].contains("，用时 ")) << lines[3].toStdString();
+    ExceptionLineMarker* marker = window().exceptionMarker();
+    EXPECT_EQ(marker->markedLine(), 2);
+    EXPECT_TRUE(marker->isVisible());
+    const QRect line2 = editor().cursorRect(QTextCursor(editor().document()->findBlockByNumber(1)));
+    EXPECT_TRUE(marker->band().contains(QPoint(line2.right() + 20, line2.center().y())));
+    const QImage shot = editor().viewport()->grab().toImage();
+    const QColor marked = shot.pixelColor(editor().viewport()->width() - 5, line2.center().y());
+    EXPECT_GT(marked.red(), marked.green() + 20) << "the band is drawn in red";
+    QTextCursor end(editor().document());
+    end.movePosition(QTextCursor::End);
+    editor().setTextCursor(end);
+    press(Qt::Key_Space);
+    EXPECT_EQ(marker->markedLine(), 0) << "an edit clears the mark";
+    EXPECT_FALSE(marker->isVisible());
+    runToEnd(window());
+    ASSERT_EQ(marker->markedLine(), 2);
+    editor().setScriptText("log.info('fine');\n");
+    runToEnd(window());  // (setScriptText is an edit too; the run's start clears it as well)
+    EXPECT_EQ(marker->markedLine(), 0);
+
+    // Stopped from the window, and by the global key from anywhere.
+    const struct {
+        const char* how;
+        std::function<void()> stop;
+        const char* says;
+    } stops[] = {
+        {"stop control", [&] { test::menuEntry(window(), "停止调试")->trigger(); },
+         "■ 运行已停止，用时 "},
+        {"global key",
+         [&] {
+             ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+alt+shift+x"}), 0);
+         },
+         "■ 运行已被全局停止键 Ctrl+Alt+Shift+X 停止，用时 "},
+    };
+    for (const auto& c : stops) {
+        SCOPED_TRACE(c.how);
+        editor().setScriptText("while (true) {}\n");
+        test::menuEntry(window(), "开始执行")->trigger();
+        ASSERT_TRUE(window().isRunActive());
+        c.stop();
+        WAIT_TRUE_MS(!window().isRunActive(), 5000);
+        EXPECT_TRUE(test::runLines(window()).last().startsWith(QString::fromUtf8(c.says)))
+            << test::runLines(window()).last().toStdString();
+    }
+}
+
+TEST_F(StudioWindow, ClearLogFromTheLogsMenuAndTheEditMenu)
+{
+    auto* log = window().findChild<QPlainTextEdit*>("infoView");
+    for (int way = 0; way < 2; ++way) {
+        editor().setScriptText("log.info('x');\n");
+        runToEnd(window());
+        ASSERT_FALSE(log->toPlainText().isEmpty());
+        if (way == 0) {
+            QTimer::singleShot(0, [&] {
+                QMenu* menu = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                        menu = m;
+                ASSERT_NE(menu, nullptr);
+                QStringList labels;
+                for (QAction* action : menu->actions())
+                    labels << action->text();
+                EXPECT_TRUE(labels.contains("清空日志")) << labels.join('|').toStdString();
+                menu->findChild<QAction*>("clearLogAction")->trigger();
+                menu->close();
+            });
+            emit log->customContextMenuRequested(QPoint(5, 5));
+            WAIT_TRUE(log->toPlainText().isEmpty());
+        } else {
+            EXPECT_EQ(test::menuEntry(window(), "清空日志")->parent(),
+                      test::menuEntry(window(), "剪切")->parent())
+                << "in the Edit menu";
+            test::menuEntry(window(), "清空日志")->trigger();
+            EXPECT_TRUE(log->toPlainText().isEmpty());
+        }
+    }
+}
+
+TEST_F(StudioWindow, TheWindowLeavesTheScreenWhileAScriptRunsUnlessTheUserKeepsIt)
+{
+    QAction* option = test::menuEntry(window(), "运行时隐藏窗口");
+    ASSERT_TRUE(option->isCheckable());
+    EXPECT_TRUE(option->isChecked()) << "on by default";
+    const QRect place = window().geometry();
+
+    // Hidden during the run, back where it was at a stop, with nothing masked.
+    editor().setScriptText("while (true) { sleep(10); }\n");
+    test::menuEntry(window(), "开始执行")->trigger();
+    ASSERT_TRUE(window().isRunActive());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(TX_screenmask_count(), 0) << "no visible studio window to mask";
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+alt+shift+x"}), 0);
+    WAIT_TRUE(window().isVisible());
+    WAIT_TRUE(!window().isRunActive());
+    EXPECT_EQ(window().geometry(), place);
+
+    // At a breakpoint it comes back; continuing hides it again until the end.
+    editor().setScriptText("sleep(200);\nlog.info('two');\nsleep(200);\nlog.info('four');\n");
+    test::clickGutter(editor(), 2);
+    test::menuEntry(window(), "启动调试")->trigger();
+    EXPECT_FALSE(window().isVisible());
+    WAIT_EQ(pausedLine(), 2);
+    EXPECT_TRUE(window().isVisible());
+    test::menuEntry(window(), "启动调试")->trigger();  // continue
+    EXPECT_FALSE(window().isVisible());
+    WAIT_TRUE_MS(!window().isRunActive(), 5000);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(test::scriptLog(window()).endsWith("two\nfour\n"));
+    test::clickGutter(editor(), 2);
+
+    // Kept on the screen: the engine's searches leave the window out instead.
+    option->trigger();
+    EXPECT_FALSE(QSettings().value("hideWhileRunning", true).toBool()) << "kept in the settings";
+    auto restore = qScopeGuard([&] { window().setHidesWhileRunning(true); });
+    editor().setScriptText("while (true) { sleep(10); }\n");
+    test::menuEntry(window(), "开始执行")->trigger();
+    ASSERT_TRUE(window().isRunActive());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_GE(TX_screenmask_count(), 1);
+    test::menuEntry(window(), "停止调试")->trigger();
+    WAIT_TRUE(!window().isRunActive());
+    EXPECT_EQ(TX_screenmask_count(), 0) << "the mask ends with the run";
+
+    // A new window reads the setting.
+    window().setHidesWhileRunning(false);
+    close();
+    open();
+    EXPECT_FALSE(test::menuEntry(window(), "运行时隐藏窗口")->isChecked());
+}
+
+TEST_F(StudioWindow, HelpShowsTheReferenceInAStudioWindowWhenNoProgramTakesIt)
+{
+    const struct {
+        const char* how;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"the opener fails", [&] { window().setUrlOpener([](const QUrl&) { return false; }); }},
+        // The real opener, on a desktop without xdg-open.
+        {"no xdg-open", [] {}},
+    };
+    const QByteArray path = qgetenv("PATH");
+    auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.arrange();
+        QTemporaryDir empty;
+        qputenv("PATH", empty.path().toLocal8Bit());
+        test::menuEntry(window(), "帮助文档")->trigger();
+        WAIT_TRUE(window().helpWindow() && window().helpWindow()->isVisible());
+        HelpWindow* help = window().helpWindow();
+        const QString text = help->browser()->toPlainText();
+        EXPECT_TRUE(text.startsWith("Script API reference")) << text.left(80).toStdString();
+        EXPECT_FALSE(text.contains("## ")) << "Markdown is rendered, not shown";
+        EXPECT_TRUE(QApplication::screenAt(help->frameGeometry().center()));
+        help->close();
+        WAIT_TRUE(!window().helpWindow());
+        window().setUrlOpener({});
+    }
+}
+
+TEST_F(StudioWindow, SaveAsAddsJsAndDialogsStartInTheScriptsFolder)
+{
+    QDir(dir_.path()).mkdir("scripts");
+    const QString opened = write("scripts/first.js", "log.info(1);\n");
+    window().loadFile(opened);
+    QStringList folders;
+    QTimer user;
+    QString answer;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            folders << QDir(dialog->directory()).absolutePath();
+            if (answer.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(answer);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        }
+    });
+    user.start(20);
+    answer = dir_.filePath("scripts/second");
+    test::menuEntry(window(), "另存为")->trigger();
+    EXPECT_EQ(window().currentFilePath(), dir_.filePath("scripts/second.js"));
+    EXPECT_EQ(readBytes(dir_.filePath("scripts/second.js")), "log.info(1);\n");
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("scripts/second")));
+    // A name with an extension of its own keeps it.
+    answer = dir_.filePath("scripts/third.txt");
+    test::menuEntry(window(), "另存为")->trigger();
+    EXPECT_EQ(window().currentFilePath(), dir_.filePath("scripts/third.txt"));
+    // A new script: the last script's folder.
+    answer.clear();
+    test::menuEntry(window(), "新建文件")->trigger();
+    test::menuEntry(window(), "打开文件")->trigger();
+    user.stop();
+    const QString folder = QDir(dir_.filePath("scripts")).absolutePath();
+    EXPECT_EQ(folders, (QStringList{folder, folder, folder}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "main_window.h"
 #include "mycode_edit.h"
+#include "run_feedback.h"
 
 namespace vantor::test {
 
@@ -79,6 +80,24 @@ void clickGutter(MycodeEdit& editor, int line)
 QString logText(MainWindow& window)
 {
     return window.findChild<QPlainTextEdit*>(QStringLiteral("infoView"))->toPlainText();
+}
+
+QString scriptLog(MainWindow& window)
+{
+    QString out;
+    for (const QString& line : logText(window).split('\n', Qt::SkipEmptyParts))
+        if (!isRunFeedbackLine(line))
+            out += line + '\n';
+    return out;
+}
+
+QStringList runLines(MainWindow& window)
+{
+    QStringList out;
+    for (const QString& line : logText(window).split('\n', Qt::SkipEmptyParts))
+        if (isRunFeedbackLine(line))
+            out << line;
+    return out;
 }
 
 QPushButton* button(MainWindow& window, const char* name)

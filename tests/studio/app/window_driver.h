@@ -56,6 +56,10 @@ QStringList menuLabels(MainWindow& window, const QString& menuTitle);
 void clickGutter(MycodeEdit& editor, int line);
 
 QString logText(MainWindow& window);
+// The log without the studio's own lines about runs starting and ending.
+QString scriptLog(MainWindow& window);
+// The studio's own lines about runs, in order.
+QStringList runLines(MainWindow& window);
 QPushButton* button(MainWindow& window, const char* name);
 
 }  // namespace vantor::test

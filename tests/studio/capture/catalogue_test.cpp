@@ -33,7 +33,7 @@ const ExpectedGroup kGroups[] = {
     {"baseclass基础函数全局", 6, "getClip()", "toast(message)"},
     {"cs控件类", 18, "cs.home()", "cs.keyUp(n)"},
     {"device设备类", 11, "device.baseOS()", "device.width()"},
-    {"file文件类", 23, "file.append(path,text,[encoding])", "file.write(path,text,[encoding])"},
+    {"file文件类", 24, "file.append(path,text,[encoding])", "file.write(path,text,[encoding])"},
     {"image图片类", 23, "image.blur(img,x,y,type,[point])", "image.toBytes(img,format,quality)"},
     {"imagev图片可视化操控类", 17, "imagev.mouseLeftClick(\"📷\")", "imagev.findImage(\"📷\")"},
     {"ocr图像识别类", 2, "ocr.imgText(\"📷\")", "ocr.imgTextPath()"},

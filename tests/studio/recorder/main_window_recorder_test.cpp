@@ -2,6 +2,8 @@
 // recorder is on screen, comes back when it closes, and a recording replaces
 // the editor's script as one edit that Undo takes back.
 #include <QApplication>
+#include <QLabel>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -123,6 +125,42 @@ TEST_F(RecorderFromTheMainWindow, ClosingTheRecorderWithoutRecordingLeavesTheScr
     QTest::mouseClick(view->findChild<QPushButton*>("btEnd"), Qt::LeftButton);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.editor()->toScriptText(), before);
+}
+
+TEST(RecorderStopKey, TheGlobalStopKeyEndsARecordingWithoutItsOwnPresses)
+{
+    // The task, then the presses of Ctrl+Alt+Shift+X that end the recording.
+    std::vector<CaptureEvent> events = {
+        at(5000, CaptureEvent::Motion, 40, 50),
+        at(5250, CaptureEvent::ButtonDown, 40, 50, CaptureEvent::Left),
+        at(5300, CaptureEvent::ButtonUp, 40, 50, CaptureEvent::Left),
+    };
+    for (std::uint8_t key : {0x11, 0x12, 0x10, 0x58}) {
+        CaptureEvent e = at(6000 + key, CaptureEvent::KeyDown, 0, 0);
+        e.virtualKey = key;
+        events.push_back(e);
+    }
+    tavix::platform::setCaptureSourceFactory(
+        [events] { return std::make_unique<ScriptedCapture>(events); });
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.findChild<QPushButton*>("btRpa"), Qt::LeftButton);
+    RpaView* view = openRecorder();
+    ASSERT_NE(view, nullptr);
+    auto* hint = view->findChild<QLabel*>("stopKeyHint");
+    ASSERT_NE(hint, nullptr) << "the stop key is offered";
+    EXPECT_TRUE(hint->text().contains("Ctrl+Alt+Shift+X")) << hint->text().toStdString();
+    EXPECT_TRUE(hint->isVisible());
+    QTest::mouseClick(view->findChild<QPushButton*>("btStart"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->records().size() == 7; }, 5000));
+
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+alt+shift+x"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000))
+        << "the key did not end the recording";
+    EXPECT_EQ(window.editor()->toScriptText(), QString(kRecorded));
+    EXPECT_FALSE(window.isRunActive());
+    tavix::platform::setCaptureSourceFactory({});
 }
 
 }  // namespace

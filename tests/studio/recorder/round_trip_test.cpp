@@ -258,7 +258,8 @@ TEST_F(RoundTrip, MovesClicksWheelAndKeysReplayAsRecorded)
         x.key(XK_Control_L, false);
         pause(80);
     });
-    ASSERT_GE(records.size(), 25);
+    // Every event above (the stop button's click is not recorded).
+    ASSERT_GE(records.size(), 24);
     expectReplayMatches(records);
 }
 

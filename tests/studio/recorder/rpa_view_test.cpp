@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "display.h"
+#include "event_record.h"
 #include "global_input_hooks.h"
+#include "own_input_filter.h"
 #include "log_capture.h"
 #include "recorder_driver.h"
 #include "tavix/platform/scripted_capture.h"
@@ -24,6 +26,7 @@ using vantor::GlobalInputHooks;
 using vantor::RpaView;
 using vantor::test::button;
 using vantor::test::centreOf;
+using vantor::test::clickAt;
 using vantor::test::names;
 using vantor::test::Recorder;
 
@@ -103,7 +106,6 @@ TEST_F(RecorderOnTheDesktop, AUsersSessionBecomesRecordsInOrder)
     for (int i = 0; i < 4; ++i)
         x.key(XK_d, true);
     x.key(XK_d, false);
-    const QPoint stop = centreOf(button(recorder.view, "btEnd"));
     const QJsonArray records = recorder.stop(x);
 
     expectRecords(records,
@@ -135,10 +137,7 @@ TEST_F(RecorderOnTheDesktop, AUsersSessionBecomesRecordsInOrder)
                       {"keyup", 0, 0, 0x11},
                       {"keydown", 0, 0, 0x44},
                       {"keyup", 0, 0, 0x44},
-                      // The click on the stop button ends the recording.
-                      {"mousemove", stop.x(), stop.y(), -1},
-                      {"lmousedown", stop.x(), stop.y(), -1},
-                      {"lmouseup", stop.x(), stop.y(), -1},
+                      // Nothing of the click on the stop button.
                   });
 
     const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
@@ -194,6 +193,81 @@ TEST_F(RecorderOnTheDesktop, ClosingTheWindowWhileRecordingHandsTheRecordingOver
     x.sync();
     QTest::qWait(50);  // give a capture that wrongly survived the chance to deliver
     EXPECT_EQ(recorder.view.records().size(), 1);
+}
+
+TEST_F(RecorderOnTheDesktop, NothingDoneOnTheRecorderItselfIsRecorded)
+{
+    const QRect frame = recorder.view.frameGeometry();
+    x.move(300, 300);  // before the start: not recorded
+    x.sync();
+    ASSERT_TRUE(recorder.start(x));
+    x.move(310, 320);
+    x.click(1);
+    // Over the recorder: moves, a click on the disabled start button, a wheel turn.
+    x.move(frame.left() + 5, frame.top() + 5);
+    clickAt(x, centreOf(button(recorder.view, "btStart")));
+    // A drag that starts outside and ends on the recorder still lets go.
+    x.move(400, 200);
+    x.button(1, true);
+    x.move(frame.center().x(), frame.center().y());
+    x.button(1, false);
+    x.move(420, 210);
+    const QJsonArray records = recorder.stop(x);
+    expectRecords(records,
+                  {
+                      {"mousemove", 310, 320, -1},
+                      {"lmousedown", 310, 320, -1},
+                      {"lmouseup", 310, 320, -1},
+                      {"mousemove", 400, 200, -1},
+                      {"lmousedown", 400, 200, -1},
+                      {"lmouseup", frame.center().x(), frame.center().y(), -1},
+                      {"mousemove", 420, 210, -1},
+                  });
+}
+
+TEST(RecorderOwnInput, PointerEventsOnTheRecorderAndTheStopKeyAreLeftOut)
+{
+    using vantor::MouseLeft;
+    using vantor::MouseMove;
+    using vantor::MouseRight;
+    using vantor::MouseWheel;
+    const QRect frame(1000, 80, 230, 140);
+    const QPoint on(1100, 120), off(200, 300);
+    const struct {
+        int code;
+        QPoint at;
+        bool down;
+        bool kept;
+    } steps[] = {
+        {MouseMove, off, false, true}, {MouseMove, on, false, false},
+        {MouseLeft, on, true, false},  {MouseLeft, off, false, false},  // that press's release
+        {MouseRight, off, true, true}, {MouseRight, on, false, true},   // a drag onto it
+        {MouseLeft, on, false, false},  // released, pressed before the start
+        {MouseLeft, off, false, true}, {MouseWheel, on, false, true},
+        {MouseLeft, off, true, true},  {MouseLeft, off, false, true},
+    };
+    vantor::OwnInputFilter filter;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const auto& s = steps[i];
+        EXPECT_EQ(filter.keepPointer(s.code, s.at, s.down, frame), s.kept) << "step " << i;
+    }
+
+    auto key = [](const char* name, int code) {
+        return QJsonObject{{"name", name}, {"keycode", code}, {"time", 1.0}};
+    };
+    const QJsonObject click{{"name", "lmouseup"}, {"x", 3}, {"y", 4}, {"time", 1.0}};
+    const QSet<quint32> stopKeys = vantor::combinationKeys({0x11, 0x12, 0x10, 0x58});
+    EXPECT_TRUE(stopKeys.contains(0xA2) && stopKeys.contains(0xA5) && stopKeys.contains(0xA1));
+    const QJsonArray recorded{key("keydown", 0x11), click,
+                              key("keydown", 0xA2), key("keydown", 0x12),
+                              key("keydown", 0x10), key("keydown", 0x58),
+                              key("keyup", 0x58)};
+    // Only the trailing presses go: the Ctrl before the click was the task's.
+    EXPECT_EQ(vantor::withoutTrailingKeys(recorded, stopKeys),
+              (QJsonArray{key("keydown", 0x11), click}));
+    const QJsonArray typed{click, key("keydown", 0x41)};
+    EXPECT_EQ(vantor::withoutTrailingKeys(typed, stopKeys), typed);
+    EXPECT_TRUE(vantor::withoutTrailingKeys(QJsonArray{key("keyup", 0x10)}, stopKeys).isEmpty());
 }
 
 // Without a display: the hook logic behind the two callbacks, fed by the scripted source.

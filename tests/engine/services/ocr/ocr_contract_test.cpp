@@ -10,6 +10,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "../../hostile_pictures.h"
 #include "core/shared_state.h"
@@ -112,6 +113,21 @@ TEST_F(OcrContract, TheProgramGetsItsFourArgumentsWithSpacesKeptAndAnOutputOfThe
     const QStringList second = QString::fromStdString(recognise("args")).split('\n');
     ASSERT_EQ(second.size(), 5);
     EXPECT_NE(second[1], first[1]);
+}
+
+// A device or FIFO would hold the program until its time-out: refused before
+// it runs, the result array keeping its text.
+TEST_F(OcrContract, DevicesAndFifosAreRefusedWithoutRunningTheProgram)
+{
+    const std::string before = recognise("args", "picture.png");
+    ASSERT_EQ(before.rfind("picture.png\n", 0), 0u) << before;
+    const QString fifo = app.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QString("/dev/zero"), fifo}) {
+        LogCapture log;
+        EXPECT_EQ(recognise("args", path.toUtf8().constData()), before) << path.toStdString();
+        EXPECT_TRUE(log.contains("TX_ocr_imgTextPath: not a regular file: " + path));
+    }
 }
 
 TEST_F(OcrContract, ResultFileIsReadInTextModeUpToAZeroByte)
