@@ -5,6 +5,8 @@ find_package(QuaZip-Qt5 REQUIRED)
 find_package(ZXing REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+# Tesseract as a library, for recognised words with their places.
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
 
 # OpenCV: only core and imgproc are used. Debian ships the CMake package only
 # with libopencv-dev, which pulls in every OpenCV module, so the two are found

@@ -12,9 +12,9 @@ packages=(
   # image engine and services
   libopencv-core-dev libopencv-imgproc-dev
   libquazip1-qt5-dev zlib1g-dev libqrencode-dev libzxing-dev libssl-dev
-  tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
-  # platform layer: X11 input, capture, shared-memory grabs, gamma; ALSA
-  libx11-dev libxext-dev libxtst-dev libxrandr-dev libasound2-dev
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim libtesseract-dev libleptonica-dev
+  # platform layer: X11 input, capture, shared-memory grabs, gamma, screen changes; ALSA
+  libx11-dev libxext-dev libxtst-dev libxrandr-dev libxdamage-dev libasound2-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
   # the desktop's handler of files and addresses (app.launchApp, app.openUrl)
@@ -22,10 +22,15 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
+  # GTK text fields of the typing tests and GTK windows of the window tests
+  # (Debian's Python drives the GTK programs)
+  python3-gi gir1.2-gtk-3.0
   # the other end of the X clipboard in the editor and capture tests
   xclip
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
+  # the studio's desktop tests: a window manager, and window facts (xwininfo, xprop)
+  openbox x11-utils
   # the package check: the .deb's checks, a clean Debian root, containers (tools/package-check.sh)
   lintian desktop-file-utils mmdebstrap podman runc
   # fonts so that widgets and OCR fixtures render text (Symbola: symbols such as the

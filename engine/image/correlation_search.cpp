@@ -158,13 +158,17 @@ struct Candidate {
     double high() const { return double(score) + double(bound) + 1e-6; }
 };
 
+}  // namespace
+
 // The float scores of one tile: its best one and the positions near it.
 struct TileScores {
     double minScore = 0;
+    bool all = false;  // keep every position that may reach minScore, not only the best
     float best = -std::numeric_limits<float>::infinity();
     float bestBound = 0;
     double low = -1e300;    // max(best - its bound, minScore)
     double reach = -1e300;  // highest score plus bound
+    cv::Point bestAt;
     std::vector<Candidate> candidates;
 
     double floor() const { return double(best) - double(bestBound); }
@@ -178,7 +182,8 @@ struct TileScores {
             const int at = int(std::find(scores, scores + count, rowBest) - scores);
             best = scores[at];
             bestBound = bounds[at];
-            low = std::max(floor(), minScore);
+            bestAt = cv::Point(x0 + at, y);
+            low = all ? minScore : std::max(floor(), minScore);
         }
         reach = std::max(reach, double(rowReach) + 1e-6);
         if (double(rowReach) + 1e-6 < low)
@@ -191,12 +196,14 @@ struct TileScores {
     // Drops the positions that the tile's final best score rules out.
     void finish(double minScore)
     {
-        const double low = std::max(floor(), minScore);
+        const double low = all ? minScore : std::max(floor(), minScore);
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                         [low](const Candidate& c) { return c.high() < low; }),
                          candidates.end());
     }
 };
+
+namespace {
 
 // Buffers of one stripe of tiles, kept by the searching thread for its next
 // search: fresh large blocks cost page faults on every search. Each stripe is
@@ -321,11 +328,14 @@ void CorrelationSearch::prepare(cv::Size templSize)
                 tiles_[i].spectra[c] = kept[i][c];
             }
         }
-    forEachTile(int(tiles_.size()),
-                [this](int i, Scratch& scratch) { transformTile(tiles_[i], scratch.planes); });
+    forEachTile(int(tiles_.size()), [this](int i, Scratch& scratch) {
+        if (!cancelled())
+            transformTile(tiles_[i], scratch.planes);
+    });
 }
 
-std::optional<Match> CorrelationSearch::best(const ScoredTemplate& templ, double minScore)
+std::vector<TileScores> CorrelationSearch::scoreTiles(const ScoredTemplate& templ, double minScore,
+                                                      bool all)
 {
     CV_Assert(!templ.uniform());
     const cv::Size size(templ.cols(), templ.rows());
@@ -337,7 +347,7 @@ std::optional<Match> CorrelationSearch::best(const ScoredTemplate& templ, double
     const int positionsX = bgra_.cols - size.width + 1;
     const int positionsY = bgra_.rows - size.height + 1;
     if (positionsX < 1 || positionsY < 1)
-        return std::nullopt;
+        return {};
 
     // The template's spectra: its deviations from its channel means, one
     // channel per task. The planes and spectra stay with the thread: fresh
@@ -377,6 +387,8 @@ std::optional<Match> CorrelationSearch::best(const ScoredTemplate& templ, double
     std::vector<TileScores> results(tiles_.size());
 
     forEachTile(int(tiles_.size()), [&](int i, Scratch& scratch) {
+        if (cancelled())
+            return;
         const Tile& tile = tiles_[i];
         const int x0 = tile.origin.x, y0 = tile.origin.y;
         const int x1 =
@@ -391,6 +403,7 @@ std::optional<Match> CorrelationSearch::best(const ScoredTemplate& templ, double
         const float boundScale = float(errorScale * std::sqrt(tile.energy));
         TileScores& out = results[i];
         out.minScore = minScore;
+        out.all = all;
         out.low = minScore;
         RowScores& rows = scratch.rows;
         rows.start(bgra_, x0, x1 - x0, y0, size);
@@ -402,6 +415,14 @@ std::optional<Match> CorrelationSearch::best(const ScoredTemplate& templ, double
         }
         out.finish(minScore);
     });
+    return results;
+}
+
+std::optional<Match> CorrelationSearch::best(const ScoredTemplate& templ, double minScore)
+{
+    const std::vector<TileScores> results = scoreTiles(templ, minScore, false);
+    if (results.empty())
+        return std::nullopt;
 
     // The exact maximum is at least every tile's best float score less its
     // bound; only positions whose score may reach that are scored exactly.
@@ -428,6 +449,25 @@ std::optional<Match> CorrelationSearch::best(const ScoredTemplate& templ, double
     }
     if (!found || found->score < minScore)
         return std::nullopt;
+    return found;
+}
+
+std::vector<Scored> CorrelationSearch::above(const ScoredTemplate& templ, double minScore,
+                                             Match* best)
+{
+    const std::vector<TileScores> results = scoreTiles(templ, minScore, true);
+    std::vector<Scored> found;
+    float highest = -std::numeric_limits<float>::infinity();
+    for (const TileScores& t : results) {
+        if (t.best > highest) {
+            highest = t.best;
+            if (best)
+                *best = Match{t.bestAt, double(t.best)};
+        }
+        for (const Candidate& c : t.candidates)
+            if (c.high() >= minScore)
+                found.push_back({c.at, c.score, c.bound});
+    }
     return found;
 }
 

@@ -2,6 +2,7 @@
 // picture's work done once for all the templates tried on it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <opencv2/core.hpp>
@@ -15,6 +16,16 @@ struct Match {
     cv::Point at;
     double score = 0;
 };
+
+// A position scored by the float transform: its score and the bound of the
+// transform's error on it.
+struct Scored {
+    cv::Point at;
+    float score = 0;
+    float bound = 0;
+};
+
+struct TileScores;
 
 // The picture is cut into overlapping tiles whose spectra (blue, green, red,
 // each less its tile's mean) are computed once; each template then costs one product of
@@ -32,10 +43,19 @@ public:
     // thread for its next search: one search per thread at a time.
     explicit CorrelationSearch(const cv::Mat& bgra);
 
+    // While `*cancel` is true the remaining tiles are skipped: a search that
+    // nobody waits for any longer ends early, with a partial answer.
+    void setCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+
     // The first position of the highest score of `templ` over the picture,
     // when that score is at least `minScore`. Templates after the first must
     // not be larger than it. `templ` must not be uniform.
     std::optional<Match> best(const ScoredTemplate& templ, double minScore);
+
+    // Every position whose score may reach `minScore` within its error bound,
+    // in no particular order, with its float score. `best`, when given, gets
+    // the highest float score of all positions and where it is, whatever it is.
+    std::vector<Scored> above(const ScoredTemplate& templ, double minScore, Match* best);
 
     // The size of the tiles' transforms for a first template of `templ` pixels.
     static cv::Size transformSize(cv::Size picture, cv::Size templ);
@@ -48,10 +68,16 @@ private:
     };
 
     void prepare(cv::Size templSize);
+    // The float scores of every tile: each tile's best and the positions near
+    // it, or with `all` every position that may reach `minScore`.
+    std::vector<TileScores> scoreTiles(const ScoredTemplate& templ, double minScore, bool all);
     // `planes`: three scratch matrices of the transform's size.
     void transformTile(Tile& tile, cv::Mat* planes) const;
 
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
     const cv::Mat& bgra_;
+    const std::atomic<bool>* cancel_ = nullptr;
     cv::Size dftSize_;
     cv::Size step_;
     int tilesX_ = 0;

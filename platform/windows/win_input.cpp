@@ -1,5 +1,6 @@
 #include "win_input.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "../common/native.h"
@@ -71,6 +72,130 @@ void Input::keybdEvent(std::uint8_t virtualKey, std::uint8_t scan, std::uint32_t
                        std::uintptr_t extraInfo)
 {
     send(keyboardInput(virtualKey, scan, flags, extraInfo));
+}
+
+std::vector<INPUT> typingInputs(const std::vector<typing::Unit>& units)
+{
+    std::vector<INPUT> inputs;
+    inputs.reserve(units.size() * 2);
+    auto add = [&](WORD vk, WORD scan, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = scan;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (const typing::Unit& unit : units) {
+        if (unit.virtualKey) {
+            add(unit.virtualKey, 0, 0);
+            add(unit.virtualKey, 0, KEYEVENTF_KEYUP);
+            continue;
+        }
+        WORD code[2];
+        int count = 1;
+        if (unit.character >= 0x10000) {
+            const char32_t value = unit.character - 0x10000;
+            code[0] = WORD(0xD800 + (value >> 10));
+            code[1] = WORD(0xDC00 + (value & 0x3FF));
+            count = 2;
+        } else {
+            code[0] = WORD(unit.character);
+        }
+        for (int i = 0; i < count; ++i)
+            add(0, code[i], KEYEVENTF_UNICODE);
+        for (int i = 0; i < count; ++i)
+            add(0, code[i], KEYEVENTF_UNICODE | KEYEVENTF_KEYUP);
+    }
+    return inputs;
+}
+
+namespace {
+
+// Modifier keys held down (by the user or an earlier call) would turn typed
+// characters into shortcuts: lifted for the while and pressed again after.
+// Each as its left and right keys and the key that stands for either (Wine
+// reports an injected Shift under the latter alone).
+struct Modifier {
+    WORD either, left, right;
+};
+constexpr Modifier kModifiers[] = {
+    {VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
+    {VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+    {VK_MENU, VK_LMENU, VK_RMENU},
+    {0, VK_LWIN, VK_RWIN},
+};
+
+bool down(WORD vk)
+{
+    return vk && GetAsyncKeyState(vk) < 0;
+}
+
+std::vector<WORD> heldModifiers()
+{
+    std::vector<WORD> held;
+    for (const Modifier& m : kModifiers) {
+        if (down(m.left))
+            held.push_back(m.left);
+        if (down(m.right))
+            held.push_back(m.right);
+        if (!down(m.left) && !down(m.right) && down(m.either))
+            held.push_back(m.either);
+    }
+    return held;
+}
+
+void sendModifiers(const std::vector<WORD>& keys, bool down)
+{
+    for (const WORD vk : keys)
+        send(keyboardInput(std::uint8_t(vk), 0, down ? 0 : key::kKeyUp, 0));
+}
+
+// Sends `inputs` as few calls as possible; how many records went through.
+std::size_t sendAll(const INPUT* inputs, std::size_t count)
+{
+    std::size_t sent = 0;
+    while (sent < count) {
+        const UINT chunk = UINT(std::min<std::size_t>(count - sent, 1024));
+        const UINT taken = SendInput(chunk, const_cast<INPUT*>(inputs + sent), sizeof(INPUT));
+        if (taken == 0) {
+            logLine("SendInput refused typed text: " + errorText(GetLastError()));
+            break;
+        }
+        sent += taken;
+    }
+    return sent;
+}
+
+}  // namespace
+
+int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
+{
+    const std::vector<WORD> held = heldModifiers();
+    sendModifiers(held, false);
+    int typed = 0;
+    if (delayMs <= 0) {
+        // All at once; a refusal part way counts the units sent whole.
+        const std::vector<INPUT> inputs = typingInputs(units);
+        std::size_t sent = sendAll(inputs.data(), inputs.size());
+        for (const typing::Unit& unit : units) {
+            const std::size_t records = unit.virtualKey || unit.character < 0x10000 ? 2 : 4;
+            if (sent < records)
+                break;
+            sent -= records;
+            ++typed;
+        }
+    } else {
+        for (const typing::Unit& unit : units) {
+            const std::vector<INPUT> inputs = typingInputs({unit});
+            if (sendAll(inputs.data(), inputs.size()) != inputs.size())
+                break;
+            ++typed;
+            Sleep(DWORD(delayMs));
+        }
+    }
+    sendModifiers(held, true);
+    return typed;
 }
 
 std::uintptr_t Input::messageExtraInfo()

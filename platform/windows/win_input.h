@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "tavix/platform/input.h"
 
@@ -19,6 +20,12 @@ INPUT mouseInput(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uin
 INPUT keyboardInput(std::uint8_t virtualKey, std::uint8_t scan, std::uint32_t flags,
                     std::uintptr_t extraInfo);
 
+// The records that type `units`: a character as its UTF-16 code units with
+// KEYEVENTF_UNICODE, each down and up (a surrogate pair is two downs and ups,
+// as Windows' own input methods send it); Return and Tab as their virtual
+// keys.
+std::vector<INPUT> typingInputs(const std::vector<typing::Unit>& units);
+
 class Input : public InputBackend {
 public:
     void setCursorPos(int x, int y) override;
@@ -27,6 +34,7 @@ public:
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scan, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
     std::uintptr_t messageExtraInfo() override;
+    int typeText(const std::vector<typing::Unit>& units, int delayMs) override;
 };
 
 }  // namespace tavix::platform::windows

@@ -25,6 +25,65 @@ struct GrabContext {
 
 }  // namespace
 
+Monitor monitorFrom(const RECT& area, bool primary, unsigned int dpi)
+{
+    return Monitor{Rect{int(area.left), int(area.top), int(area.right - area.left),
+                        int(area.bottom - area.top)},
+                   dpi == 0 ? 1.0 : double(dpi) / 96.0, primary};
+}
+
+namespace {
+
+// GetDpiForMonitor (Windows 8.1 and later), looked up at run time.
+unsigned int monitorDpi(HMONITOR monitor)
+{
+    using GetDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const GetDpi getDpi = [] {
+        HMODULE shcore = LoadLibraryW(L"shcore.dll");
+        return shcore ? reinterpret_cast<GetDpi>(
+                   reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    UINT x = 0, y = 0;
+    if (getDpi && getDpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y) == S_OK)
+        return x;
+    return 0;
+}
+
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info))
+        reinterpret_cast<std::vector<Monitor>*>(list)->push_back(monitorFrom(
+            info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0, monitorDpi(monitor)));
+    return TRUE;
+}
+
+Rect virtualScreen()
+{
+    return Rect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+}  // namespace
+
+std::vector<Monitor> GdiScreen::monitors()
+{
+    std::vector<Monitor> list;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+PixelBuffer GdiScreen::grabDesktop(const Rect& area)
+{
+    if (!virtualScreen().contains(area)) {
+        logLine("Screen grab: the area is not inside the desktop");
+        return {};
+    }
+    return blit(area);
+}
+
 PixelBuffer GdiScreen::grab(const Rect& area)
 {
     const Rect taken =
@@ -35,7 +94,11 @@ PixelBuffer GdiScreen::grab(const Rect& area)
                 + " is not inside the primary screen");
         return {};
     }
+    return blit(taken);
+}
 
+PixelBuffer GdiScreen::blit(const Rect& taken)
+{
     GrabContext context;
     if (!context.memory) {
         logLine("Screen grab: no device context for the screen: " + errorText(GetLastError()));

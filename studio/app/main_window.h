@@ -56,8 +56,8 @@ public:
     // Saves the editor's script to `path`; false after a failure message.
     bool saveFile(const QString& path);
 
-    // Where Help > documentation points: the script API reference that the
-    // build writes beside the programs' folder.
+    // Where Help > documentation points: the script API reference beside the
+    // programs' folder in a build, or in the package's documentation folder.
     static QUrl documentationUrl();
     // Replaces the call that hands a URL to the desktop (tests).
     void setUrlOpener(std::function<bool(const QUrl&)> opener);

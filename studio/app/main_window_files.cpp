@@ -162,15 +162,17 @@ void MainWindow::setCurrentFile(const QString& path)
 
 QUrl MainWindow::documentationUrl()
 {
-    // The build's docs/ beside bin/, or the installed package's documentation
-    // folder (the program lives in <prefix>/lib/tavix).
+    // Beside the build's programs, or where the package installs it
+    // (programs in /usr/lib/tavix, the page in /usr/share/doc/tavix).
     const QString programs = QCoreApplication::applicationDirPath();
-    const QString places[] = {programs + QStringLiteral("/../docs/script-api.md"),
-                              programs + QStringLiteral("/../../share/doc/tavix/script-api.md")};
-    for (const QString& place : places)
-        if (QFileInfo::exists(place))
-            return QUrl::fromLocalFile(QDir::cleanPath(place));
-    return QUrl::fromLocalFile(QDir::cleanPath(places[0]));
+    const QString places[] = {QStringLiteral("/../docs/script-api.md"),
+                              QStringLiteral("/../../share/doc/tavix/script-api.md")};
+    for (const QString& place : places) {
+        const QString path = QDir::cleanPath(programs + place);
+        if (QFileInfo::exists(path))
+            return QUrl::fromLocalFile(path);
+    }
+    return QUrl::fromLocalFile(QDir::cleanPath(programs + places[0]));
 }
 
 void MainWindow::setUrlOpener(std::function<bool(const QUrl&)> opener)

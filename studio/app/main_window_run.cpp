@@ -16,6 +16,7 @@
 #include "mycode_edit.h"
 #include "own_windows_mask.h"
 #include "run_js.h"
+#include "stop_key.h"
 
 namespace vantor {
 
@@ -124,6 +125,17 @@ void MainWindow::hideForRun()
 {
     if (closing_ || !isVisible() || !hidesWhileRunning())
         return;
+    // Without the global stop key a hidden studio could not stop a script
+    // that never ends: the window then stays (the engine's mask still keeps
+    // searches off it).
+    if (!stopKey_ || !stopKey_->isActive()) {
+        static bool told = false;
+        if (!told)
+            qWarning().noquote() << "The window stays on the screen while scripts run: the "
+                                    "global stop key is not available";
+        told = true;
+        return;
+    }
     place_.remember(this);
     hiddenForRun_ = true;
     hide();

@@ -6,7 +6,9 @@
 
 #include "bindings/held_input.h"
 #include "script_debugger.h"
+#include "run_stop.h"
 #include "script_file_name.h"
+#include "tavix.h"
 #include "tavix_mgr.h"
 #include "trace_output.h"
 #include "trace_texts.h"
@@ -164,6 +166,8 @@ void RunJs::stop()
             return;
         stopRequested_ = true;
         running_.store(false);
+        // Engine waits (imagev.waitFor, ...) end at once instead of at their deadline.
+        TX_wait_interrupt(true);
         pendingControls_.clear();
     }
     emit debugRunNum(-1, QString());
@@ -173,6 +177,9 @@ void RunJs::stop()
         if (debugger_)
             debugger_->abort();
     }
+    // A program the run thread waits for would hold the stop off until it
+    // ends; killed after the abort, so that no statement runs after it.
+    stopRunWork();
     // The debugger aborts at the next statement; a loop without statements
     // is reached through the run thread's events, which the engine serves
     // while it evaluates.
@@ -211,6 +218,7 @@ void RunJs::runJs()
         std::lock_guard<std::mutex> lock(controlMutex_);
         stopped = stopRequested_;
         if (!stopped) {
+            TX_wait_interrupt(false);  // a stop of an earlier run no longer counts
             running_.store(true);
             debugger_ = new ScriptDebugger(engine, this);
             prepareDebugger(*debugger_);

@@ -10,13 +10,16 @@
 
 #include "bindings/tx_app.h"
 #include "bindings/tx_cs.h"
+#include "bindings/tx_desktop.h"
 #include "bindings/tx_device.h"
 #include "bindings/tx_file.h"
+#include "bindings/tx_http.h"
 #include "bindings/tx_image.h"
 #include "bindings/tx_imagev.h"
 #include "bindings/tx_ocr.h"
 #include "bindings/tx_sqlite.h"
 #include "bindings/tx_utils.h"
+#include "bindings/tx_windows.h"
 #include "global_functions.h"
 #include "host_state.h"
 #include "log.h"
@@ -57,6 +60,9 @@ HostObject hostObjects[] = {
     {"utils", make<TX_utils>, nullptr},
     {"cs", make<TX_cs>, nullptr},
     {"ocr", make<TX_ocr>, nullptr},
+    // Objects added to the original nine.
+    {"http", make<TX_http>, nullptr},
+    {"windows", make<TX_windows>, nullptr},
 };
 
 // Without QObject's own signals and slots: a script that emits destroyed() or
@@ -135,6 +141,9 @@ void TavixMgr::setUp()
     installModuleLoader(*engine_);
     for (; entry != std::end(hostObjects); ++entry)
         expose(*engine_, *entry);
+    // setClip, screens: global functions added after the first six.
+    static TX_desktop* const desktopFunctions = new TX_desktop;
+    installDesktopFunctions(*engine_, desktopFunctions);
 
     TX_api* record = nullptr;
     TX_api_getData(&record);
@@ -145,6 +154,14 @@ void TavixMgr::setUp()
     qRegisterMetaType<QByteArray*>("QByteArray*");
     qRegisterMetaType<QByteArray>("QByteArray");
     qRegisterMetaType<QScriptValue*>("QScriptValue*");
+    // Null values in the QVariant results of bindings (database NULL, JSON
+    // null) are the script's null.
+    qScriptRegisterMetaType<std::nullptr_t>(
+        engine_,
+        +[](QScriptEngine*, const std::nullptr_t&) {
+            return QScriptValue(QScriptValue::NullValue);
+        },
+        +[](const QScriptValue&, std::nullptr_t&) {});
 }
 
 void TavixMgr::showInfo(QString infoStr)

@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "bindings/held_input.h"
+#include "run_stop.h"
 #include "runner_options.h"
+#include "tavix.h"
 
 namespace vantor {
 
@@ -76,6 +78,9 @@ void StopSignals::watch()
 
 void StopSignals::abortRun()
 {
+    TX_wait_interrupt(true);  // a script in imagev.waitFor comes back to be aborted
+    // A program the script waits for would hold the abort off until it ends.
+    stopRunWork();
     // The abort must come from the evaluating thread; the engine serves
     // posted calls at its event checks.
     QScriptEngine* engine = engine_;

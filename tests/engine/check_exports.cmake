@@ -10,6 +10,12 @@ endif()
 string(REGEX MATCHALL "[^\n]+" rows "${table}")
 set(actual "")
 foreach(row IN LISTS rows)
+    # A local symbol the linker leaves in the dynamic table (local text, data,
+    # bss or read-only data, as for a template instantiation that another
+    # library also uses) is not an export.
+    if(row MATCHES "^[0-9a-fA-F]* *[tdbrs] ")
+        continue()
+    endif()
     string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" symbol "${row}")
     list(APPEND actual "${symbol}")
 endforeach()

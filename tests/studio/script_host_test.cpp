@@ -21,9 +21,10 @@ using vantor::test::evaluate;
 namespace {
 
 // The global object's own properties, in the order the manager creates them.
-const QStringList kHostProperties{"log", "app", "getClip", "getColor", "msg", "screenshots",
-                                  "sleep", "toast", "$MODULES", "require", "device", "file",
-                                  "image", "imagev", "sqlite", "utils", "cs", "ocr"};
+const QStringList kHostProperties{"log",         "app",   "getClip", "getColor", "msg",
+                                  "screenshots", "sleep", "toast",   "$MODULES", "require",
+                                  "device",      "file",  "image",   "imagev",   "sqlite",
+                                  "utils",       "cs",    "ocr",     "http",     "windows"};
 
 TEST(GlobalObject, HostPropertiesFollowTheBuiltInsInTheirFixedOrder)
 {

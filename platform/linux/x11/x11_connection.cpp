@@ -85,6 +85,20 @@ Rect Connection::readPrimaryGeometry()
     int event = 0, error = 0;
     if (!XRRQueryExtension(display_, &event, &error))
         return geometry;
+    // RandR monitors first: they are what desktops (and Qt) call screens,
+    // also where one output is split into several (xrandr --setmonitor).
+    int monitors = 0;
+    bool found = false;
+    if (XRRMonitorInfo* info = XRRGetMonitors(display_, root, True, &monitors)) {
+        for (int i = 0; i < monitors && !found; ++i)
+            if (info[i].primary && info[i].width > 0 && info[i].height > 0) {
+                geometry = Rect{info[i].x, info[i].y, info[i].width, info[i].height};
+                found = true;
+            }
+        XRRFreeMonitors(info);
+    }
+    if (found)
+        return geometry;
     const RROutput primary = XRRGetOutputPrimary(display_, root);
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root);
     if (!resources)

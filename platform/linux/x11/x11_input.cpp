@@ -10,6 +10,7 @@
 
 #include "tavix/platform/conversions.h"
 #include "x11_keymap.h"
+#include "x11_typing.h"
 
 namespace tavix::platform::x11 {
 
@@ -121,6 +122,11 @@ void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::
     Connection::check("XTestFakeKeyEvent",
                       XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime));
     deliver(display);
+}
+
+int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
+{
+    return typeUnits(connection_, units, delayMs);
 }
 
 }  // namespace tavix::platform::x11

@@ -1,11 +1,16 @@
 #include "x11_shm_screen.h"
 
+#include "x11_damage_watch.h"
+
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -107,10 +112,54 @@ PixelBuffer ShmScreen::grab(const Rect& area)
     const Rect wanted = areaOnScreen(area, primary.width, primary.height);
     if (wanted.isEmpty())
         return {};
+    return grabRoot(Rect{primary.x + wanted.x, primary.y + wanted.y, wanted.width, wanted.height});
+}
 
+PixelBuffer ShmScreen::grabDesktop(const Rect& area)
+{
+    const Rect primary = connection_.primaryGeometry();
+    Rect root;
+    {
+        std::lock_guard<std::mutex> guard(connection_.lock());
+        Display* display = connection_.display();
+        root = Rect{0, 0, DisplayWidth(display, DefaultScreen(display)),
+                    DisplayHeight(display, DefaultScreen(display))};
+    }
+    const Rect wanted{static_cast<int>(std::int64_t(area.x) + primary.x),
+                      static_cast<int>(std::int64_t(area.y) + primary.y), area.width, area.height};
+    if (std::int64_t(area.x) + primary.x != wanted.x || std::int64_t(area.y) + primary.y != wanted.y
+        || !root.contains(wanted))
+        return {};
+    return grabRoot(wanted);
+}
+
+std::vector<Monitor> ShmScreen::monitors()
+{
+    const Rect primary = connection_.primaryGeometry();
+    std::vector<Monitor> list;
     std::lock_guard<std::mutex> guard(connection_.lock());
     Display* display = connection_.display();
-    Segment* segment = freeSegment(primary.width, primary.height);
+    int count = 0;
+    XRRMonitorInfo* info = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+    for (int i = 0; info && i < count; ++i)
+        list.push_back(Monitor{
+            Rect{info[i].x - primary.x, info[i].y - primary.y, info[i].width, info[i].height}, 1.0,
+            info[i].primary != 0});
+    if (info)
+        XRRFreeMonitors(info);
+    if (list.empty())
+        list.push_back(Monitor{Rect{0, 0, primary.width, primary.height}, 1.0, true});
+    // Without a primary of RandR's, the first monitor counts as the primary.
+    if (std::none_of(list.begin(), list.end(), [](const Monitor& m) { return m.primary; }))
+        list.front().primary = true;
+    return list;
+}
+
+PixelBuffer ShmScreen::grabRoot(const Rect& wanted)
+{
+    std::lock_guard<std::mutex> guard(connection_.lock());
+    Display* display = connection_.display();
+    Segment* segment = freeSegment(wanted.width, wanted.height);
     if (!segment)
         return {};
     const int screen = DefaultScreen(display);
@@ -121,10 +170,9 @@ PixelBuffer ShmScreen::grab(const Rect& area)
         segment->inUse = false;
         return {};
     }
-    const bool ok =
-        Connection::check("XShmGetImage",
-                          XShmGetImage(display, DefaultRootWindow(display), image,
-                                       primary.x + wanted.x, primary.y + wanted.y, AllPlanes));
+    const bool ok = Connection::check(
+        "XShmGetImage",
+        XShmGetImage(display, DefaultRootWindow(display), image, wanted.x, wanted.y, AllPlanes));
     const int bytesPerLine = image->bytes_per_line;
     const bool xrgb = image->bits_per_pixel == 32;
     image->data = nullptr;  // the segment's memory is ours, not the header's
@@ -142,6 +190,11 @@ PixelBuffer ShmScreen::grab(const Rect& area)
         reinterpret_cast<std::uint8_t*>(segment->info.shmaddr),
         [segment](std::uint8_t* pixels) { releaseSegment(pixels, segment); });
     return buffer;
+}
+
+std::unique_ptr<ScreenChanges> ShmScreen::watchChanges()
+{
+    return watchDamage();
 }
 
 }  // namespace tavix::platform::x11

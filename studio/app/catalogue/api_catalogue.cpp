@@ -1,5 +1,7 @@
 #include "api_catalogue.h"
 
+#include <algorithm>
+
 #include "api_table.h"
 
 namespace vantor {
@@ -17,10 +19,20 @@ QVector<CatalogueGroup> apiCatalogue()
             continue;
         CatalogueGroup group{QString::fromUtf8(object.catalogueTitle), {}};
         for (const ApiMethod& method : apiMethods()) {
-            if (method.catalogue && qstrcmp(method.object, object.name) == 0)
+            if (method.catalogue && !method.group && qstrcmp(method.object, object.name) == 0)
                 group.entries << QString::fromUtf8(method.catalogue);
         }
         groups << group;
+    }
+    for (const ApiMethod& method : apiMethods()) {
+        if (!method.catalogue || !method.group)
+            continue;
+        const QString title = QString::fromUtf8(method.group);
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const CatalogueGroup& g) { return g.title == title; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), CatalogueGroup{title, {}});
+        group->entries << QString::fromUtf8(method.catalogue);
     }
     return groups;
 }

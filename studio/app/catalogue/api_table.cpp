@@ -20,6 +20,12 @@ const char* const kText = "text";
 const char* const kHandle = "image handle";
 const char* const kPoint = "point {x, y}, or undefined";
 
+// Groups of the functions added after the first eleven groups.
+const char* const kKeysGroup = "cs键盘文字与滚轮类";
+const char* const kDesktopGroup = "baseclass剪贴板与多屏幕全局";
+const char* const kMatchGroup = "imagev匹配与等待类";
+const char* const kMatch = "match {x, y, width, height, score}, or undefined";
+
 // The null rectangle: the whole image or the whole screen.
 const char* const kNoRect = "null";
 
@@ -45,10 +51,21 @@ std::vector<ApiObject> makeObjects()
          "Finds a template picture (a data URL, usually a screenshot pasted into the script) on the "
          "live screen and clicks or presses on its centre. An optional rectangle made by "
          "`image.rect(x, y, width, height)` limits the search to that area of the screen."},
-        {"ocr", "ocr图像识别类", "Text recognition of pictures through the external OCR program."},
+        {"ocr", "ocr图像识别类",
+         "Text recognition: `imgText` and `imgTextPath` through the external OCR program; `words`, "
+         "`screenWords`, `findText` and `waitText` with the places of the text, through the Tesseract "
+         "library (its models loaded once)."},
         {"sqlite", "sqlite数据库操作类", "One SQLite database: the one named by the last `creat` call."},
         {"utils", "utils工具类",
          "Digests, ciphers, Base64 and hex, random numbers, QR codes and zip archives."},
+        {"http", "http网络请求类",
+         "Web requests (http and https, with the system's certificates). Each answers an object "
+         "{status, headers, body}; a request that gets no answer (refused, not found, time-out) has status 0 "
+         "and an `error` text. Nothing throws. Header names are in lower case."},
+        {"windows", "windows窗口操作类",
+         "The desktop's windows, through the window manager: each is an object {id, title, className, pid, "
+         "x, y, width, height, active, minimized}, its place and size those of its inside (without the frame). "
+         "Without a window manager that lists its windows (EWMH on X11) the calls fail and the log says so."},
         {"log", nullptr, "Messages to the studio's log panel, or to standard output under `vantor-run`."},
     };
 }
@@ -61,6 +78,8 @@ std::vector<ApiMethod> makeMethods()
     const ApiParam img = req("img", "image");
     const ApiParam imgdata = req("imgdata", "text (data URL)");
     const ApiParam area = opt("rect", "rect", kNoRect);
+    const ApiParam picture = req("picture", "text (data URL)");
+    const ApiParam options = opt("options", "object", "{}");
     const ApiParam encoding = opt("encoding", "text", "\"UTF-8\"");
     const ApiParam src = req("src", "text");
     const ApiParam key = req("key", "text");
@@ -83,6 +102,20 @@ std::vector<ApiMethod> makeMethods()
          "program). False, with a log line, for any other address (\"javascript:...\", a bare "
          "\"www.example.com\": write \"https://\" before it), or when the handler reports a failure. "
          "Returns within about two seconds even when the handler stays busy opening the address."},
+        {"app", "run", "app.run(program, [args], [options])",
+         {{{req("program", "text"), opt("args", "array of texts", "[]"),
+            opt("options", "object {timeoutMs, cwd, input, env}", "{}")},
+           "object {code, stdout, stderr, timedOut}"}},
+         "Runs a program (a path, or a name found in PATH) without a shell, each argument passed as it is, "
+         "and waits for it. options.timeoutMs (default 60000) kills it and what it started when it runs "
+         "longer (timedOut is then true); cwd is its working folder, input the text on its standard input, "
+         "env variables added to its environment. stdout and stderr are its output as UTF-8 text; code is "
+         "its exit status, -1 when it could not start (stderr says why), was killed or ended by a signal. "
+         "Stopping the script kills the program."},
+        {"app", "isRunning", "app.isRunning(name)", {{{req("name", "text")}, kBool}},
+         "Whether a process of this desktop runs the program of that file name (\"gedit\", \"notepad.exe\")."},
+        {"app", "kill", "app.kill(pid)", {{{req("pid", "number")}, kBool}},
+         "Ends the process with that identifier at once; false when there is none or it may not be ended."},
 
         // global functions
         {"", "getClip", "getClip()", {{{}, kText}}, "The clipboard's text."},
@@ -95,6 +128,13 @@ std::vector<ApiMethod> makeMethods()
         {"", "sleep", "sleep(n)", {{{req("n", "number")}, "the number 1"}}, "Waits n milliseconds."},
         {"", "toast", "toast(message)", {{{req("message", "text")}, "the number 1"}},
          "Shows a message that closes itself; returns at once."},
+        {"", "setClip", "setClip(text)", {{{req("text", "text")}, kBool}},
+         "Puts the text on the clipboard (`getClip()` reads it back). On X11 the script's process holds it: it "
+         "lasts while the studio or `vantor-run` runs, or until a clipboard manager takes it.", kDesktopGroup},
+        {"", "screens", "screens()", {{{}, "array of {index, x, y, width, height, scale, primary}"}},
+         "The monitors, in desktop pixels from the primary screen's top left (a monitor left of or above it "
+         "has negative coordinates); the one with primary true is the primary screen. The functions of the "
+         "groups added last (find, waits, typing, wheel) work across all of them.", kDesktopGroup},
         {"", "require", nullptr, {{{req("name", "text")}, "the module's exports, or undefined"}},
          "Loads a module file (once per process) from the calling script's folder, then from the "
          "folders in `require.paths`; the module publishes its API through `exports`. Loaded "
@@ -120,6 +160,20 @@ std::vector<ApiMethod> makeMethods()
         {"cs", "keyDown", "cs.keyDown(n)", {{{code}, kNothing}}, "Presses the key with the virtual-key code and keeps it down."},
         {"cs", "keyPress", "cs.keyPress(n)", {{{code}, kNothing}}, "Presses and releases the key with the virtual-key code."},
         {"cs", "keyUp", "cs.keyUp(n)", {{{code}, kNothing}}, "Releases the key with the virtual-key code."},
+        {"cs", "typeText", "cs.typeText(text,[delayMs])", {{{req("text", "text"), opt("delayMs", "number", "0")}, kBool}},
+         "Types the text into the focused window, whatever the keyboard layout, without touching the clipboard: "
+         "any Unicode text (accented letters, Chinese, emoji); line ends as Return, tabs as Tab. Modifier keys "
+         "held meanwhile do not change it and stay held. delayMs pauses after each character. False when "
+         "characters could not be typed.", kKeysGroup},
+        {"cs", "hotkey", "cs.hotkey(\"ctrl+shift+s\")", {{{req("keys", "text")}, kBool}},
+         "Presses a key combination in order and releases it in reverse order. Names, case-insensitive, joined "
+         "by \"+\": ctrl, shift, alt, super (or win), letters, digits, f1–f24, enter, esc, tab, space, backspace, "
+         "delete, home, end, pageup, pagedown, left, up, right, down, insert. An unknown name presses nothing "
+         "and returns false.", kKeysGroup},
+        {"cs", "wheel", "cs.wheel(steps,[x],[y])",
+         {{{req("steps", "number")}, kNothing}, {{req("steps", "number"), x, y}, kNothing}},
+         "Turns the mouse wheel by steps notches: positive away from the user (scrolls up), negative towards. "
+         "At (x, y) after moving there, or where the pointer is.", kKeysGroup},
 
         // device
         {"device", "baseOS", "device.baseOS()", {{{}, kText}}, "The operating system's name and version."},
@@ -297,6 +351,31 @@ std::vector<ApiMethod> makeMethods()
          "The same as `imagev.mouseRightUp`."},
         {"imagev", "findImage", "imagev.findImage(\"📷\")", {{{imgdata, area}, kPoint}},
          "Where the template appears on the screen: its centre."},
+        {"imagev", "find", "imagev.find(\"📷\",[options])", {{{picture, options}, kMatch}},
+         "The best match of the picture on the screens, or undefined when none reaches the threshold; then "
+         "the log says the best score seen and where (\"best 0.83 at 512,300, below 0.90\"). options: "
+         "threshold (0–1, default 0.9), rect ({x, y, width, height} or `image.rect(x, y, width, height)`, "
+         "desktop pixels), screen (a monitor's index in `screens()`). The picture is matched at its own size.",
+         kMatchGroup},
+        {"imagev", "findAll", "imagev.findAll(\"📷\",[options])", {{{picture, options}, "array of matches, best first"}},
+         "Every match that reaches the threshold, best first, at most options.max (default 100); no two share "
+         "more than half of the picture's area, so copies drawn a few pixels over each other are told apart. "
+         "Options as `imagev.find`.", kMatchGroup},
+        {"imagev", "waitFor", "imagev.waitFor(\"📷\",[timeoutMs],[rect])",
+         {{{picture, opt("timeoutMs", "number", "10000"), area}, kMatch}},
+         "Waits until the picture appears and returns its match, or undefined at the deadline or when the run "
+         "is stopped. The screen is searched again only after it changed, so waiting costs almost nothing. "
+         "rect may also be options as for `imagev.find`.", kMatchGroup},
+        {"imagev", "waitVanish", "imagev.waitVanish(\"📷\",[timeoutMs],[rect])",
+         {{{picture, opt("timeoutMs", "number", "10000"), area}, kBool}},
+         "Waits until the picture is gone: true once it is (at once when it is not there), false while it is "
+         "still there at the deadline.", kMatchGroup},
+        {"imagev", "exists", "imagev.exists(\"📷\",[rect])", {{{picture, area}, kBool}},
+         "Whether the picture is on the screens now (threshold 0.9, or options as for `imagev.find`).", kMatchGroup},
+        {"imagev", "clickText", "imagev.clickText(text, [rect])",
+         {{{req("text", "text"), area}, "boolean: whether the text was found and clicked"}},
+         "Finds the text on the screen as `ocr.findText` does and left-clicks the centre of its box: buttons "
+         "whose look changes but whose label does not."},
 
         // ocr
         {"ocr", "imgText", "ocr.imgText(\"📷\")",
@@ -306,6 +385,30 @@ std::vector<ApiMethod> makeMethods()
         {"ocr", "imgTextPath", "ocr.imgTextPath()", {{{path}, kText}},
          "The text recognised in a picture file; \"\" when nothing is recognised. The path is required; "
          "a device or FIFO (/dev/zero) is refused at once with a log line."},
+        {"ocr", "words", "ocr.words(\"📷\", [options])",
+         {{{req("picture", "text (data URL or Base64)"), opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"},
+          {{img, opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"}},
+         "The words of the picture with their boxes (in the picture's pixels) in reading order, read by the "
+         "Tesseract library. options.lang: the languages (default \"chi_sim+eng\"); level: \"word\" or "
+         "\"line\"; scale: how much the picture is enlarged first (1 to 4, default 2). confidence is 0 to 1."},
+        {"ocr", "screenWords", "ocr.screenWords([rect], [options])",
+         {{{area, opt("options", "object {lang, level, scale}", "{}")},
+           "array of {text, x, y, width, height, confidence}, or undefined"}},
+         "The words on the screen (or in rect: {x, y, width, height} or `image.rect`) with their boxes in "
+         "desktop pixels; options as for `ocr.words`."},
+        {"ocr", "findText", "ocr.findText(text, [rect], [options])",
+         {{{req("text", "text"), area, opt("options", "object {lang, scale, fuzzy}", "{}")},
+           "{text, x, y, width, height, confidence}, or undefined"}},
+         "The box of the first place where the text is on the screen; it may span several words of one line, "
+         "spaces are not compared. options.fuzzy: true allows a few wrong letters (a fifth of the text), a "
+         "number that many."},
+        {"ocr", "waitText", "ocr.waitText(text, [timeoutMs], [rect])",
+         {{{req("text", "text"), opt("timeoutMs", "number", "10000"), area},
+           "{text, x, y, width, height, confidence}, or undefined"}},
+         "Waits until the text is on the screen (read again whenever the screen changed); undefined at the "
+         "time-out. Stopping the script ends the wait."},
 
         // sqlite
         {"sqlite", "close", "sqlite.close()", {{{}, kBool}}, "Closes the database."},
@@ -316,7 +419,17 @@ std::vector<ApiMethod> makeMethods()
          "Creates a table; each column is a definition such as \"name TEXT\"."},
         {"sqlite", "dropTable", "sqlite.dropTable(tableName)", {{{req("tableName", "text")}, kBool}},
          "Deletes a table; true also when there is no such table."},
-        {"sqlite", "execSQL", "sqlite.execSQL(sql)", {{{req("sql", "text")}, kBool}}, "Runs one SQL statement."},
+        {"sqlite", "execSQL", "sqlite.execSQL(sql)",
+         {{{req("sql", "text")}, kBool}, {{req("sql", "text"), req("params", "array or object")}, kBool}},
+         "Runs one SQL statement. With params, its values fill the statement's placeholders: an array "
+         "fills \"?\" in order, an object fills \":name\" by key. Values are never pasted into the SQL "
+         "text. False when the statement fails; the log gives SQLite's message."},
+        {"sqlite", "query", "sqlite.query(sql, [params])",
+         {{{req("sql", "text"), opt("params", "array or object", "none")},
+           "array of row objects keyed by column name, or undefined"}},
+         "Runs one statement with bound parameters (as `sqlite.execSQL`) and returns its rows: "
+         "integers and reals as numbers, texts as strings, NULL as null, blobs as hexadecimal text. "
+         "undefined when the statement fails; the log gives SQLite's message."},
 
         // utils
         {"utils", "createQRCode", "utils.createQRCode(content,width,[logo])",
@@ -362,6 +475,47 @@ std::vector<ApiMethod> makeMethods()
         {"utils", "byteToHex", nullptr, {{{req("bytes", "array of numbers, or text"), req("count", "number")}, kText}},
          "The first count bytes in hexadecimal digits."},
         {"utils", "versionInfo", nullptr, {{{}, kText}}, "The versions of the libraries behind `utils`."},
+
+        // http
+        {"http", "get", "http.get(url, [options])",
+         {{{req("url", "text"), opt("options", "object {headers, timeoutMs, saveTo, json}", "{}")},
+           "object {status, headers, body[, error]}"}},
+         "Fetches the address. options.headers adds request headers; timeoutMs (default 30000) limits the "
+         "whole transfer; saveTo writes a successful answer's body to that file, replacing it only once "
+         "complete (body is then \"\"); json parses the answer's body into an object when it is JSON."},
+        {"http", "post", "http.post(url, body, [options])",
+         {{{req("url", "text"), opt("body", "text, object or array", "none"),
+            opt("options", "object {headers, timeoutMs, saveTo, json}", "{}")},
+           "object {status, headers, body[, error]}"}},
+         "Sends the body: a text as it is, an object or array as JSON (Content-Type application/json). "
+         "Options as for `http.get`."},
+
+        // windows
+        {"windows", "list", "windows.list()", {{{}, "array of window objects"}},
+         "Every window the window manager lists; [] when it cannot be asked."},
+        {"windows", "find", "windows.find(titleOrRegExp)",
+         {{{req("titleOrRegExp", "text or RegExp")}, "window object, or undefined"}},
+         "The first window whose title is the text, else the first whose title contains it; a RegExp "
+         "(/计算器|Calculator/i) matches where it is found in the title."},
+        {"windows", "waitFor", "windows.waitFor(titleOrRegExp, [timeoutMs])",
+         {{{req("titleOrRegExp", "text or RegExp"), opt("timeoutMs", "number", "10000")},
+           "window object, or undefined"}},
+         "Waits until a window matches (as `windows.find`), looking every 50 ms; undefined at the time-out. "
+         "Stopping the script ends the wait."},
+        {"windows", "active", "windows.active()", {{{}, "window object, or undefined"}},
+         "The window that has the keyboard focus."},
+        {"windows", "activate", "windows.activate(id)", {{{req("id", "number")}, kBool}},
+         "Brings the window to the front with the keyboard focus (restoring a minimised one)."},
+        {"windows", "move", "windows.move(id, x, y)", {{{req("id", "number"), x, y}, kBool}},
+         "Places the window's inside at x, y of the desktop."},
+        {"windows", "resize", "windows.resize(id, width, height)",
+         {{{req("id", "number"), req("width", "number"), req("height", "number")}, kBool}},
+         "Gives the window's inside that size."},
+        {"windows", "minimize", "windows.minimize(id)", {{{req("id", "number")}, kBool}}, "Minimises the window."},
+        {"windows", "maximize", "windows.maximize(id)", {{{req("id", "number")}, kBool}}, "Maximises the window."},
+        {"windows", "close", "windows.close(id)", {{{req("id", "number")}, kBool}},
+         "Asks the window to close, as its close button does: the program may ask first or refuse. "
+         "Does not wait."},
 
         // log
         {"log", "info", nullptr, {{{req("text", "text")}, kNothing}}, "Writes one line to the log."},

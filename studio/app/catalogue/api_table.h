@@ -25,6 +25,9 @@ struct ApiMethod {
     const char* catalogue;  // the catalogue's entry, nullptr when it lists none
     std::vector<ApiForm> forms;
     const char* description;
+    // The catalogue group that lists the entry, when it is not its object's:
+    // such groups follow the objects' own, in the order they first appear.
+    const char* group = nullptr;
 };
 
 struct ApiObject {

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QScriptValue>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 namespace vantor {
 
@@ -15,6 +17,10 @@ public:
 public slots:
     QScriptValue launchApp(QString appName);
     QScriptValue openUrl(QString url);
+    // Programs run and waited for, and processes (tx_app_programs.cpp).
+    QVariantMap run(QString program, QVariant args = QVariant(), QVariant options = QVariant());
+    bool isRunning(QString name);
+    bool kill(int pid);
 };
 
 }  // namespace vantor

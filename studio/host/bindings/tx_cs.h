@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace vantor {
 
@@ -29,6 +30,12 @@ public slots:
     void keyPress(int code);
     void keyDown(int code);
     void keyUp(int code);
+
+    // Text, combinations and the wheel (tx_cs_text.cpp).
+    bool typeText(const QString& text, int delayMs = 0);
+    bool hotkey(const QString& combination);
+    void wheel(int steps);
+    void wheel(int steps, int x, int y);
 };
 
 }  // namespace vantor

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QScriptValue>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 
 namespace vantor {
 
@@ -15,6 +18,8 @@ public:
     using QObject::QObject;
 
 public slots:
+    // A left click on the centre of a text found on the screen (tx_imagev_text.cpp).
+    bool clickText(QString text, QVariant rect = QVariant());
     QScriptValue mouseLeftClick(QString imgdata,
                                 QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
     QScriptValue mouseLeftDoubleClick(QString imgdata,
@@ -50,6 +55,17 @@ public slots:
                                     QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
     QScriptValue mouseRightUpRect(QString imgdata,
                                   QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
+
+    // Matches with their scores, waits and screens (tx_imagev_matches.cpp).
+    // `options`: threshold, rect, max, screen; a match is a map x, y, width,
+    // height, score, or an invalid QVariant (undefined) when there is none.
+    QVariant find(const QString& picture, const QVariantMap& options = QVariantMap());
+    QVariantList findAll(const QString& picture, const QVariantMap& options = QVariantMap());
+    QVariant waitFor(const QString& picture, int timeoutMs = 10000,
+                     const QVariant& rect = QVariant());
+    bool waitVanish(const QString& picture, int timeoutMs = 10000,
+                    const QVariant& rect = QVariant());
+    bool exists(const QString& picture, const QVariant& rect = QVariant());
 };
 
 }  // namespace vantor

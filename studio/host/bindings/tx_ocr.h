@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QScriptValue>
 #include <QString>
+#include <QVariant>
 
 #include "host_state.h"
 
@@ -18,6 +19,12 @@ public slots:
     QScriptValue imgText(TX_api* pTX_api);
     QScriptValue imgText(QString base64Data);
     QScriptValue imgTextPath(QString path);
+    // Recognised text with its place (tx_ocr_words.cpp).
+    QVariant words(QString picture, QVariant options = QVariant());
+    QVariant words(TX_api* image, QVariant options = QVariant());
+    QVariant screenWords(QVariant rect = QVariant(), QVariant options = QVariant());
+    QVariant findText(QString text, QVariant rect = QVariant(), QVariant options = QVariant());
+    QVariant waitText(QString text, int timeoutMs = 10000, QVariant rect = QVariant());
 };
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QScriptValue>
 #include <QString>
+#include <QVariant>
 
 namespace vantor {
 
@@ -18,6 +19,9 @@ public slots:
     QScriptValue createTable(QString tableName, QScriptValue columns);
     QScriptValue dropTable(QString tableName);
     QScriptValue execSQL(QString sql);
+    // With bound parameters (tx_sqlite_rows.cpp): an array for "?", an object for ":name".
+    QVariant query(QString sql, QVariant params = QVariant());
+    bool execSQL(QString sql, QVariant params);
 
 private:
     QString dbpath_;

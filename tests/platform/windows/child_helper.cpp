@@ -8,6 +8,11 @@
 //   child_helper handle <value>             1 when the handle of that value is open in it, else 0
 //   child_helper console                    1 when it has a console window, plus 2 when it is
 //                                           attached to a console at all; else 0
+//   child_helper cat                        copies standard input to standard output
+//   child_helper streams <code>             writes its arguments after the code, UTF-8, one a
+//                                           line, to standard output, "err" to standard error,
+//                                           the working folder's name and the variable
+//                                           TAVIX_ADDED to standard error too; ends with the code
 #include <windows.h>
 
 #include <cstdint>
@@ -70,6 +75,30 @@ int wmain(int argc, wchar_t** argv)
         DWORD flags = 0;
         const auto value = static_cast<std::uintptr_t>(std::wcstoull(argv[2], nullptr, 10));
         return GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) ? 1 : 0;
+    }
+    if (mode == L"cat") {
+        HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        char buffer[65536];
+        DWORD count = 0, written = 0;
+        while (ReadFile(input, buffer, sizeof buffer, &count, nullptr) && count > 0)
+            WriteFile(output, buffer, count, &written, nullptr);
+        return 0;
+    }
+    if (mode == L"streams" && argc > 2) {
+        std::string out;
+        for (int i = 3; i < argc; ++i)
+            out += utf8(argv[i]) + "\n";
+        wchar_t folder[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, folder);
+        wchar_t added[256] = {};
+        GetEnvironmentVariableW(L"TAVIX_ADDED", added, 256);
+        const std::string err = "err\n" + utf8(folder) + "\n" + utf8(added) + "\n";
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), DWORD(out.size()), &written,
+                  nullptr);
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), err.data(), DWORD(err.size()), &written, nullptr);
+        return int(std::wcstol(argv[2], nullptr, 10));
     }
     if (mode == L"console")
         return (GetConsoleWindow() ? 1 : 0) | (GetConsoleCP() ? 2 : 0);

@@ -274,5 +274,46 @@ TEST_F(InjectionTest, KeyHeldDownStaysDownUntilReleased)
     EXPECT_GE(GetKeyState(0x41), 0);
 }
 
+TEST(InputRecords, TypedTextIsUnicodeInputWithReturnAndTabAsKeys)
+{
+    struct Record {
+        WORD vk, scan;
+        DWORD flags;
+    };
+    constexpr DWORD U = KEYEVENTF_UNICODE, Up = KEYEVENTF_KEYUP;
+    const std::vector<Record> expected = {
+        {0, L'a', U},        {0, L'a', U | Up},   {0, 0x00FC, U}, {0, 0x00FC, U | Up},
+        {VK_RETURN, 0, 0},   {VK_RETURN, 0, Up},  {0, 0x4F60, U}, {0, 0x4F60, U | Up},
+        {VK_TAB, 0, 0},      {VK_TAB, 0, Up},     {0, 0xD83D, U}, {0, 0xDE00, U},
+        {0, 0xD83D, U | Up}, {0, 0xDE00, U | Up},
+    };
+    const std::vector<INPUT> inputs = typingInputs(typing::units(U"aü\r\n你\t\U0001F600"));
+    ASSERT_EQ(inputs.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "record " << i);
+        EXPECT_EQ(inputs[i].type, DWORD(INPUT_KEYBOARD));
+        EXPECT_EQ(inputs[i].ki.wVk, expected[i].vk);
+        EXPECT_EQ(inputs[i].ki.wScan, expected[i].scan);
+        EXPECT_EQ(inputs[i].ki.dwFlags, expected[i].flags);
+    }
+}
+
+TEST_F(InjectionTest, TypedTextArrivesAsCharactersWithHeldShiftLiftedAndKeptDown)
+{
+    input_.keybdEvent(VK_SHIFT, 0, key::kExtendedKey, 0);  // as cs.keyDown(16) holds Shift
+    ASSERT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_SHIFT) < 0; }, 3000));
+    const std::u32string text = U"Grüße 你好\U0001F600";
+    EXPECT_EQ(input_.typeText(typing::units(text), 0), int(text.size()));
+    const std::wstring expected = L"Grüße 你好\U0001F600";
+    pumpUntil([&] { return window_->messagesOf({WM_CHAR}).size() >= expected.size(); });
+    std::wstring got;
+    for (const WindowMessage& m : window_->messagesOf({WM_CHAR}))
+        got.push_back(wchar_t(m.wParam));
+    EXPECT_EQ(got, expected);
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0) << "the held Shift is down again";
+    input_.keybdEvent(VK_SHIFT, 0, key::kKeyUp, 0);
+    EXPECT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_SHIFT) >= 0; }, 3000));
+}
+
 }  // namespace
 }  // namespace tavix::platform::windows

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -148,6 +149,46 @@ TEST_F(ScreenGrab, BufferOutlivesTheBackend)
     }
     ASSERT_FALSE(kept.isNull());
     expectBlocks(kept, {kWindowArea.left, kWindowArea.top});
+}
+
+TEST(Monitors, MonitorInfoBecomesDesktopRectanglesAroundThePrimary)
+{
+    struct Case {
+        RECT area;
+        bool primary;
+        unsigned int dpi;
+        Monitor expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, true, 96, {{0, 0, 1920, 1080}, 1.0, true}},
+        // A monitor left of the primary: negative coordinates, as Windows gives them.
+        {{-1920, 0, 0, 1080}, false, 96, {{-1920, 0, 1920, 1080}, 1.0, false}},
+        {{-2560, -300, -640, 780}, false, 144, {{-2560, -300, 1920, 1080}, 1.5, false}},
+        {{1920, 200, 3840, 1400}, false, 192, {{1920, 200, 1920, 1200}, 2.0, false}},
+        {{0, -1440, 2560, 0}, false, 0, {{0, -1440, 2560, 1440}, 1.0, false}},  // DPI unknown
+    };
+    for (const Case& c : cases) {
+        const Monitor m = monitorFrom(c.area, c.primary, c.dpi);
+        EXPECT_EQ(m.area, c.expected.area) << c.area.left << "," << c.area.top;
+        EXPECT_EQ(m.scale, c.expected.scale);
+        EXPECT_EQ(m.primary, c.expected.primary);
+    }
+}
+
+TEST_F(ScreenGrab, MonitorsAndTheDesktopGrab)
+{
+    const std::vector<Monitor> list = screen_.monitors();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const Monitor& m) { return m.primary; }),
+              1);
+    for (const Monitor& m : list)
+        if (m.primary)
+            EXPECT_EQ(m.area,
+                      (Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+    const PixelBuffer desktop = screen_.grabDesktop({kWindowArea.left, kWindowArea.top, 200, 120});
+    ASSERT_FALSE(desktop.isNull());
+    expectBlocks(desktop, {kWindowArea.left, kWindowArea.top});
+    EXPECT_TRUE(screen_.grabDesktop({-100000, 0, 10, 10}).isNull());
 }
 
 }  // namespace

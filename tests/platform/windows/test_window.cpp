@@ -22,6 +22,7 @@ bool isRecorded(UINT message)
     case WM_MOUSEWHEEL:
     case WM_KEYDOWN:
     case WM_KEYUP:
+    case WM_CHAR:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: return true;
     default: return false;

@@ -297,7 +297,7 @@ TEST_F(StudioWindow, OpenAndNewClearTheBreakpoints)
     EXPECT_TRUE(editor().breakpoints().isEmpty());
     press(Qt::Key_F5);
     waitForRunEnd();
-    EXPECT_EQ(test::logText(window()), "x\ny\nz\n");
+    EXPECT_EQ(test::scriptLog(window()), "x\ny\nz\n");
 
     test::clickGutter(editor(), 1);
     ASSERT_EQ(editor().breakpoints(), QVector<int>{1});

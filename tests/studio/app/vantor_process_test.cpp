@@ -2,6 +2,7 @@
 // opening a script from the command line, one studio per desktop, keys from
 // another X client, and a clean end when the window closes during a run.
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -125,6 +126,10 @@ TEST_F(VantorProgram, ClosingTheWindowDuringARunEndsTheProcessCleanly)
 {
     const QString script =
         write("busy.js", "log.info('looping');\nvar i = 0;\nwhile (true) { i = i + 1; }\n");
+    // The user keeps the window on the screen while scripts run, so that its
+    // menu is there to close it.
+    QDir(home_.path()).mkpath("config/Tavix");
+    write("config/Tavix/Vantor.conf", "[General]\nhideWhileRunning=false\n");
     QProcess* studio = start({script});
     const QString window = waitForWindow(studio);
     ASSERT_FALSE(window.isEmpty());

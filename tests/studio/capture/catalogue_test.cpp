@@ -26,26 +26,33 @@ struct ExpectedGroup {
     const char* last;
 };
 
-// Titles, sizes and end entries of the eleven groups.
+// Titles, sizes and end entries of the groups.
 const ExpectedGroup kGroups[] = {
     {"常用函数（双击下列函数，点击启动按钮）", 17, nullptr, "toast(\"hello\")"},
-    {"app类", 2, "app.launchApp(appName)", "app.openUrl(url)"},
+    {"app类", 5, "app.launchApp(appName)", "app.kill(pid)"},
     {"baseclass基础函数全局", 6, "getClip()", "toast(message)"},
     {"cs控件类", 18, "cs.home()", "cs.keyUp(n)"},
     {"device设备类", 11, "device.baseOS()", "device.width()"},
     {"file文件类", 24, "file.append(path,text,[encoding])", "file.write(path,text,[encoding])"},
     {"image图片类", 23, "image.blur(img,x,y,type,[point])", "image.toBytes(img,format,quality)"},
-    {"imagev图片可视化操控类", 17, "imagev.mouseLeftClick(\"📷\")", "imagev.findImage(\"📷\")"},
-    {"ocr图像识别类", 2, "ocr.imgText(\"📷\")", "ocr.imgTextPath()"},
-    {"sqlite数据库操作类", 5, "sqlite.close()", "sqlite.execSQL(sql)"},
+    {"imagev图片可视化操控类", 18, "imagev.mouseLeftClick(\"📷\")",
+     "imagev.clickText(text, [rect])"},
+    {"ocr图像识别类", 6, "ocr.imgText(\"📷\")", "ocr.waitText(text, [timeoutMs], [rect])"},
+    {"sqlite数据库操作类", 6, "sqlite.close()", "sqlite.query(sql, [params])"},
     {"utils工具类", 16, "utils.createQRCode(content,width,[logo])",
      "utils.zipFile(filePath, dest, [password])"},
+    // Groups of later functions, after the first eleven.
+    {"baseclass剪贴板与多屏幕全局", 2, "setClip(text)", "screens()"},
+    {"cs键盘文字与滚轮类", 3, "cs.typeText(text,[delayMs])", "cs.wheel(steps,[x],[y])"},
+    {"imagev匹配与等待类", 5, "imagev.find(\"📷\",[options])", "imagev.exists(\"📷\",[rect])"},
+    {"http网络请求类", 2, "http.get(url, [options])", "http.post(url, body, [options])"},
+    {"windows窗口操作类", 10, "windows.list()", "windows.close(id)"},
 };
 
 TEST(Catalogue, GroupsAndEntryCountsInDisplayOrder)
 {
     const QVector<CatalogueGroup> groups = apiCatalogue();
-    ASSERT_EQ(groups.size(), 11);
+    ASSERT_EQ(groups.size(), int(std::size(kGroups)));
     for (int i = 0; i < groups.size(); ++i) {
         const ExpectedGroup& expected = kGroups[i];
         SCOPED_TRACE(expected.title);
@@ -64,8 +71,9 @@ TEST(Catalogue, EntriesThatNeedAPictureCarryTheCameraSymbol)
     for (const CatalogueGroup& group : apiCatalogue())
         for (const QString& entry : group.entries)
             camera += needsPicture(entry) ? 1 : 0;
-    // Four in the first group, seventeen imagev entries, one ocr entry.
-    EXPECT_EQ(camera, 22);
+    // Four in the first group, seventeen imagev entries, two ocr entries, five
+    // finds and waits.
+    EXPECT_EQ(camera, 28);
     const uint camera_code = 0x1F4F7;
     EXPECT_EQ(kCameraSymbol, QString::fromUcs4(&camera_code, 1));
 }
@@ -87,7 +95,7 @@ TEST(Catalogue, ModelHasGroupsWithTheirEntriesAndTextOnly)
 {
     QObject owner;
     QStandardItemModel* model = buildCatalogueModel(&owner);
-    ASSERT_EQ(model->rowCount(), 11);
+    ASSERT_EQ(model->rowCount(), int(std::size(kGroups)));
     const QVector<CatalogueGroup> groups = apiCatalogue();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex group = model->index(row, 0);
@@ -180,7 +188,7 @@ TEST(ScriptApiReference, MatchesTheScriptObjectsOfTheHost)
                 << "not in the reference: " << it.name().toStdString();
         }
     }
-    EXPECT_EQ(objects, 10);  // the nine script objects and log
+    EXPECT_EQ(objects, 12);  // the nine script objects, log, http and windows
     for (const auto& [key, list] : forms)
         EXPECT_TRUE(offered.contains(key)) << "the host has no " << key.toStdString();
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "tavix/platform/typing.h"
 
 namespace tavix::platform {
 
@@ -44,6 +47,18 @@ public:
                             std::uintptr_t extraInfo) = 0;
     // GetMessageExtraInfo.
     virtual std::uintptr_t messageExtraInfo() = 0;
+
+    // Types `units` into the window with the keyboard focus, whatever the
+    // keyboard layout, without touching the clipboard. Modifiers held down
+    // meanwhile are lifted for it and left as they were. `delayMs` pauses
+    // after each unit. Answers how many units were typed; -1 from a backend
+    // that cannot type text (this default).
+    virtual int typeText(const std::vector<typing::Unit>& units, int delayMs)
+    {
+        (void)units;
+        (void)delayMs;
+        return -1;
+    }
 };
 
 }  // namespace tavix::platform

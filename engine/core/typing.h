@@ -1,0 +1,22 @@
+// Text, key combinations and the wheel, through the platform's input backend.
+#pragma once
+
+#include <QByteArray>
+
+namespace tavix::core {
+
+// Types UTF-8 `text` into the focused window; false (with a log line) for
+// malformed text, a backend that cannot type, or characters left untyped.
+bool typeText(const QByteArray& text, int delayMs);
+
+// Presses the keys of `combination` ("ctrl+shift+s") in order and releases
+// them in reverse order. An unknown name presses nothing and logs why.
+bool hotkey(const QByteArray& combination);
+
+// Turns the wheel by `steps` notches (positive away from the user) where the
+// pointer is, or at x, y (desktop pixels, origin at the primary screen's top
+// left) after moving there.
+void wheelHere(int steps);
+void wheelAt(int steps, int x, int y);
+
+}  // namespace tavix::core

@@ -1,0 +1,37 @@
+#include "json_values.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QtGlobal>
+
+namespace vantor {
+
+bool jsonArgument(const QVariant& value, const char* call, QByteArray* json)
+{
+    json->clear();
+    if (!value.isValid() || value.isNull())
+        return true;
+    const int type = value.userType();
+    if (type != QMetaType::QVariantList && type != QMetaType::QVariantMap
+        && type != QMetaType::QStringList && type != QMetaType::QVariantHash) {
+        qWarning("%s: expected an array or an object, got %s", call, value.typeName());
+        return false;
+    }
+    *json = QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
+    return true;
+}
+
+QVariant jsonAnswer(const char* json)
+{
+    if (!json)
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qWarning("Engine answer is not JSON: %s", qUtf8Printable(error.errorString()));
+        return {};
+    }
+    return document.toVariant();
+}
+
+}  // namespace vantor

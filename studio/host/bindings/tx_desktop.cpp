@@ -1,0 +1,47 @@
+#include "tx_desktop.h"
+
+#include <QMetaMethod>
+#include <QScriptEngine>
+#include <QVariantMap>
+#include <QVector>
+
+#include "tavix.h"
+
+namespace vantor {
+
+bool TX_desktop::setClip(const QString& text)
+{
+    return TX_clip_setText(text.toUtf8().constData());
+}
+
+QVariantList TX_desktop::screens()
+{
+    QVector<TX_screen> list(16);
+    const int count = TX_screens_list(list.data(), list.size());
+    QVariantList screens;
+    for (int i = 0; i < qMin(count, list.size()); ++i) {
+        const TX_screen& s = list[i];
+        screens.append(QVariantMap{{QStringLiteral("index"), i},
+                                   {QStringLiteral("x"), s.x},
+                                   {QStringLiteral("y"), s.y},
+                                   {QStringLiteral("width"), s.width},
+                                   {QStringLiteral("height"), s.height},
+                                   {QStringLiteral("scale"), s.scale},
+                                   {QStringLiteral("primary"), s.primary}});
+    }
+    return screens;
+}
+
+void installDesktopFunctions(QScriptEngine& engine, TX_desktop* functions)
+{
+    const QScriptValue wrapper = engine.newQObject(
+        functions, QScriptEngine::QtOwnership,
+        QScriptEngine::ExcludeSuperClassMethods | QScriptEngine::ExcludeDeleteLater);
+    const QMetaObject& meta = TX_desktop::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QString name = QString::fromLatin1(meta.method(i).name());
+        engine.globalObject().setProperty(name, wrapper.property(name));
+    }
+}
+
+}  // namespace vantor
