@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -17,13 +18,53 @@ namespace vantor {
 
 namespace {
 
+// Picture files larger than this are not read.
+constexpr qint64 kMaxPictureFileSize = 512 * 1024 * 1024;
+
 bool isPictureSuffix(const QString& path)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
 }
 
+// A PNG file's bytes, when data offers them; empty otherwise.
+QByteArray pngBytes(const QMimeData* data)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n");
+    const QByteArray bytes = data->hasFormat(QStringLiteral("image/png"))
+        ? data->data(QStringLiteral("image/png"))
+        : QByteArray();
+    return bytes.startsWith(signature) ? bytes : QByteArray();
+}
+
 }  // namespace
+
+void MycodeEdit::insertPicture(const QImage& picture, const QByteArray& png)
+{
+    const QString name = nextDroppedImageName();
+    // The PNG file it came as is the payload: written back byte for byte, and
+    // nothing to encode before the next run.
+    if (!png.isEmpty() && !picture.isNull())
+        d->sources.remember(name, picture, QString::fromLatin1(png.toBase64()));
+    insertImageResource(QUrl(name), picture);
+}
+
+void MycodeEdit::insertPictureData(const QMimeData* data, bool ownData)
+{
+    // Our own clipboard holds a picture, not yet its PNG file: encoding one
+    // here would hold up the window.
+    QByteArray png = ownData ? QByteArray() : pngBytes(data);
+    QImage picture = png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
+    if (picture.isNull()) {
+        png.clear();
+        picture = qvariant_cast<QImage>(data->imageData());
+    }
+    if (picture.isNull()) {
+        qDebug() << "clipboard or dropped picture is empty; nothing inserted";
+        return;
+    }
+    insertPicture(picture, png);
+}
 
 // The selection as script text: pictures as data URLs.
 QMimeData* MycodeEdit::createMimeDataFromSelection() const
@@ -74,11 +115,7 @@ void MycodeEdit::paste()
         return;
     QTextCursor cursor = textCursor();
     if (data->hasImage()) {
-        const QImage picture = qvariant_cast<QImage>(data->imageData());
-        if (picture.isNull())
-            qDebug() << "clipboard picture is empty; nothing pasted";
-        else
-            insertImageResource(QUrl(nextDroppedImageName()), picture);
+        insertPictureData(data, QApplication::clipboard()->ownsClipboard());
         cursor = textCursor();
     }
     if (data->hasText()) {
@@ -99,8 +136,7 @@ bool MycodeEdit::canInsertFromMimeData(const QMimeData* source) const
 void MycodeEdit::insertFromMimeData(const QMimeData* source)
 {
     if (source->hasImage()) {
-        insertImageResource(QUrl(nextDroppedImageName()),
-                            qvariant_cast<QImage>(source->imageData()));
+        insertPictureData(source, false);
         return;
     }
     if (source->hasUrls()) {
@@ -111,12 +147,21 @@ void MycodeEdit::insertFromMimeData(const QMimeData* source)
                 continue;
             }
             if (QFileInfo(path).isFile() && isPictureSuffix(path)) {
-                const QImage picture(path);
-                if (picture.isNull())
+                QFile file(path);
+                const QByteArray bytes =
+                    file.size() <= kMaxPictureFileSize && file.open(QIODevice::ReadOnly)
+                    ? file.readAll()
+                    : QByteArray();
+                const QImage picture = QImage::fromData(bytes);
+                if (picture.isNull()) {
                     qDebug() << "picture file does not load, nothing inserted:" << path;
+                    continue;
+                }
                 // A name of its own: named after the file, a later drop of the
                 // same file, changed since, would replace this picture's pixels.
-                insertImageResource(QUrl(nextDroppedImageName()), picture);
+                QMimeData png;
+                png.setData(QStringLiteral("image/png"), bytes);
+                insertPicture(picture, pngBytes(&png));
             } else {
                 insertTextFile(url);
             }

@@ -132,6 +132,10 @@ private:
     // A block's stretch of script text from its start up to `end` (exclusive, -1 for all).
     void appendBlockScript(QString& out, const QTextBlock& block, int from, int to) const;
     void readDataUrlsInChange();
+    // Inserts a new picture at the cursor; png, when given, is the PNG file it came as.
+    void insertPicture(const QImage& picture, const QByteArray& png);
+    // The picture of clipboard or dropped data; ownData: the data is this process's own.
+    void insertPictureData(const QMimeData* data, bool ownData);
     void showCompletions(const QStringList& candidates, bool shifted);
     // The completion step; asked (Ctrl+Space) offers names for any fragment.
     void offerCompletions(bool asked);

@@ -41,6 +41,9 @@ void PictureSources::prepare(const QString& name, const QImage& picture)
 {
     if (picture.isNull() || qint64(picture.width()) * picture.height() < kBackgroundPixels)
         return;
+    const auto known = sources_.constFind(name);
+    if (known != sources_.constEnd() && known->cacheKey == picture.cacheKey())
+        return;  // it came with its payload
     sources_.insert(name, {picture.cacheKey(), QString(), encodeInBackground(picture)});
 }
 

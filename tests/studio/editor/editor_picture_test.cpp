@@ -2,8 +2,10 @@
 // one outside a string is shown as the fault it is, tall pictures are laid out
 // whole and big ones shown smaller while the script keeps them as they are.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -284,6 +286,45 @@ TEST_F(EditorTest, BigPicturesAreShownSmallerAndSavedAsTheyAre)
     EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(payload.toLatin1()))
                   .convertToFormat(QImage::Format_ARGB32),
               pasted);
+}
+
+// A PNG file pasted from another program or dropped is written into the
+// script as it came, byte for byte: nothing to encode before the next run.
+TEST_F(EditorTest, PastedAndDroppedPngFilesAreKeptByteForByte)
+{
+    // Stored without compression: the editor's own encoder would write other bytes.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(100);
+    ASSERT_TRUE(writer.write(patternPicture(600, 400)));
+    ASSERT_NE(png, pngBytes(patternPicture(600, 400)));
+    const QString expected = "a(\"" + dataUrl(png) + "\");";
+
+    editor->setScriptText("a();");
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(2);
+    editor->setTextCursor(cursor);
+    ASSERT_TRUE(clipboardFromXclip(png, "image/png"));
+    QTest::keyClick(editor.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(editor->toScriptText() == expected)
+        << editor->toScriptText().left(60).toStdString();
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("button.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    editor->setScriptText("a();");
+    cursor = QTextCursor(editor->document());
+    cursor.setPosition(2);
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file.fileName())});
+    ASSERT_TRUE(drop(data, editor->cursorRect(cursor).center() + QPoint(1, 0)));
+    delete data;
+    EXPECT_TRUE(editor->toScriptText() == expected)
+        << editor->toScriptText().left(60).toStdString();
 }
 
 }  // namespace
