@@ -815,7 +815,11 @@ TEST_F(StudioWindow, SaveAsAddsJsAndDialogsStartInTheScriptsFolder)
             if (answer.isEmpty()) {
                 dialog->reject();
             } else {
-                dialog->selectFile(answer);
+                // Typed, as a user does: selectFile() before the dialog has read its
+                // folder can leave the folder itself selected, and accept() then opens it.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name);
+                name->setText(answer);
                 static_cast<QDialog*>(dialog)->accept();
             }
         }
