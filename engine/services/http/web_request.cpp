@@ -16,6 +16,8 @@
 #include <optional>
 #include <set>
 
+#include "core/json_argument.h"
+
 namespace tavix::http {
 
 namespace {
@@ -41,15 +43,16 @@ std::set<Pending*> pendingRequests;
 std::optional<Options> readOptions(const QByteArray& json)
 {
     Options options;
-    if (json.trimmed().isEmpty())
+    const std::optional<QJsonDocument> document = core::jsonArgument(json, "http: the options");
+    if (!document)
+        return std::nullopt;
+    if (document->isNull())
         return options;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    if (!document->isObject()) {
         qWarning("http: the options are not a JSON object");
         return std::nullopt;
     }
-    const QJsonObject object = document.object();
+    const QJsonObject object = document->object();
     const QJsonObject headers = object.value(QStringLiteral("headers")).toObject();
     for (auto it = headers.begin(); it != headers.end(); ++it) {
         const QString value =

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/json_argument.h"
 #include "core/desktop.h"
 #include "core/image_file.h"
 #include "core/shared_state.h"
@@ -33,15 +34,16 @@ struct Options {
 std::optional<Options> readOptions(const QByteArray& json)
 {
     Options options;
-    if (json.trimmed().isEmpty())
+    const std::optional<QJsonDocument> document = core::jsonArgument(json, "ocr: the options");
+    if (!document)
+        return std::nullopt;
+    if (document->isNull())
         return options;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    if (!document->isObject()) {
         qWarning("ocr: the options are not a JSON object");
         return std::nullopt;
     }
-    const QJsonObject object = document.object();
+    const QJsonObject object = document->object();
     const QString languages = object.value(QStringLiteral("lang")).toString();
     if (!languages.isEmpty())
         options.languages = languages;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/json_argument.h"
 #include "tavix/platform/captured_child.h"
 #include "tavix/platform/processes.h"
 
@@ -20,15 +21,8 @@ constexpr int kDefaultTimeoutMs = 60000;
 // A JSON argument: absent (null or "") gives an empty document of the kind.
 std::optional<QJsonDocument> parsed(const QByteArray& json, const char* what)
 {
-    if (json.trimmed().isEmpty())
-        return QJsonDocument();
-    QJsonParseError error{};
-    QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning("app.run: %s are not JSON: %s", what, qUtf8Printable(error.errorString()));
-        return std::nullopt;
-    }
-    return document;
+    return core::jsonArgument(json,
+                              qPrintable(QStringLiteral("app.run: %1").arg(QLatin1String(what))));
 }
 
 std::optional<std::string> textOf(const QJsonValue& value)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/json_argument.h"
 #include "sqlite_connection.h"
 
 namespace tavix::sqlite {
@@ -49,15 +50,12 @@ QString placeholder(const QString& key)
 
 bool bindParameters(QSqlQuery& query, const QByteArray& params)
 {
-    if (params.trimmed().isEmpty())
-        return true;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(params, &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning("SQL parameters are not JSON: %s at %d", qUtf8Printable(error.errorString()),
-                 error.offset);
+    const std::optional<QJsonDocument> parsed = core::jsonArgument(params, "SQL parameters");
+    if (!parsed)
         return false;
-    }
+    if (parsed->isNull())
+        return true;
+    const QJsonDocument& document = *parsed;
     if (document.isArray()) {
         const QJsonArray items = document.array();
         for (int i = 0; i < items.size(); ++i) {
