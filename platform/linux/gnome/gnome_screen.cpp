@@ -1,8 +1,5 @@
 #include "gnome_screen.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include "tavix/platform/log.h"
 
 namespace tavix::platform::gnome {
@@ -11,13 +8,8 @@ namespace {
 
 // The first frame comes a few milliseconds after the stream is linked.
 constexpr int kFirstFrameMs = 3000;
-// A grab right after our input waits this long for a frame that shows it,
-// then takes frames while they keep coming (a client repaints after the
-// compositor's own frame for the input), until one frame time passes
-// without one, at most kSettleMs in all.
+// A grab right after our input waits this long for the frame it causes.
 constexpr int kFreshFrameMs = 100;
-constexpr int kQuietMs = 30;
-constexpr int kSettleMs = 200;
 
 class FrameChanges : public ScreenChanges {
 public:
@@ -64,18 +56,8 @@ bool Screen::ready()
         return false;
     }
     // Our own click or key may be changing the screen: the frames after it, if they come soon.
-    if (session_.lastInput() > frames_->lastAt()
-        && frames_->waitBeyond(frames_->count(), kFreshFrameMs)) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0
-                || !frames_->waitBeyond(frames_->count(), std::min<int>(kQuietMs, int(left.count()))))
-                break;
-        }
-    }
+    if (session_.lastInput() > frames_->lastAt())
+        frames_->waitBeyond(frames_->count(), kFreshFrameMs);
     return true;
 }
 

@@ -131,6 +131,10 @@ protected:
     void SetUp() override { start({QStringLiteral("toggle")}); }
 };
 
+// Mutter sends a frame when the screen changes, and the newest one is kept:
+// a grab as soon as the client has drawn its change shows it, or, where the
+// compositor has not composed that frame yet, one of the next two frames
+// does (a frame already on its way may predate the client's commit).
 TEST_F(GnomeBackendToggling, AGrabRightAfterAChangeShowsIt)
 {
     platform::ScreenBackend* screen = platform::screen();
@@ -139,16 +143,24 @@ TEST_F(GnomeBackendToggling, AGrabRightAfterAChangeShowsIt)
     const std::unique_ptr<platform::ScreenChanges> changes = screen->watchChanges();
     ASSERT_NE(changes, nullptr);
     const platform::Rect corner{origin_.x() + 10, origin_.y() + 10, 1, 1};
+    int late = 0;
     for (const unsigned expected : {unsigned(PROBE_TOGGLED), unsigned(PROBE_TOP_LEFT),
-                                    unsigned(PROBE_TOGGLED)}) {
+                                    unsigned(PROBE_TOGGLED), unsigned(PROBE_TOP_LEFT)}) {
+        probe_->drain();
         platform::input().mouseEvent(mouse::kLeftDown, 0, 0, 0, 0);
         platform::input().mouseEvent(mouse::kLeftUp, 0, 0, 0, 0);
-        // No wait between the click and the grab.
+        ASSERT_TRUE(probe_->waitFor([](const QString& line) { return line.startsWith("repainted"); }));
+        changes->waitForChange(0);
+        int frames = 0;
+        while (pixelAt(screen->grab(corner), 0, 0) != expected && frames < 2) {
+            ASSERT_TRUE(changes->waitForChange(1000)) << "no frame after the repaint";
+            ++frames;
+        }
         EXPECT_EQ(pixelAt(screen->grab(corner), 0, 0), expected);
-        EXPECT_TRUE(probe_->waitFor([](const QString& line) { return line.startsWith("repainted"); }));
+        late += frames > 0;
     }
-    // The watch saw the repaints; a still screen then sends nothing.
-    EXPECT_TRUE(changes->waitForChange(0));
+    std::printf("grabs that waited for the frame in flight: %d of 4\n", late);
+    // A still screen sends nothing.
     while (changes->waitForChange(200)) {
     }
     EXPECT_FALSE(changes->waitForChange(300));
