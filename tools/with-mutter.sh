@@ -6,7 +6,8 @@
 # fixed one, TAVIX_MUTTER_UID, default 65534) with a runtime folder of its own.
 # The bus admits root as well, so that tests run as root may be its clients.
 # Exported to COMMAND: WAYLAND_DISPLAY, DBUS_SESSION_BUS_ADDRESS,
-# PIPEWIRE_REMOTE (absolute paths into that folder) and TAVIX_MUTTER_DIR;
+# PIPEWIRE_REMOTE (absolute paths into that folder), TAVIX_MUTTER_DIR and
+# TAVIX_MUTTER_PID (for tests that stop the compositor under a run);
 # DISPLAY is unset. Exits 77 (a skip for ctest) when mutter, PipeWire or
 # WirePlumber is not installed.
 set -euo pipefail
@@ -104,6 +105,6 @@ for _ in $(seq 1 200); do
 done
 
 export WAYLAND_DISPLAY="$dir/mutter-0" DBUS_SESSION_BUS_ADDRESS="$bus" PIPEWIRE_REMOTE="$dir/pipewire-0" \
-  TAVIX_MUTTER_DIR="$dir"
+  TAVIX_MUTTER_DIR="$dir" TAVIX_MUTTER_PID="${pids[-1]}"
 unset DISPLAY SWAYSOCK
 "$@"

@@ -45,6 +45,11 @@ bool Screen::ready()
         logLine("GNOME: no grab: the remote-desktop session has ended");
         return false;
     }
+    if (!session_.responsive()) {
+        logLine("GNOME: no grab: Mutter does not answer its remote-desktop calls, its frames are"
+                " not current");
+        return false;
+    }
     const std::string failure = frames_->failure();
     if (!failure.empty()) {
         logLine("GNOME: no grab: " + failure);

@@ -18,6 +18,7 @@ constexpr const char* kSessionInterface = "org.gnome.Mutter.RemoteDesktop.Sessio
 constexpr const char* kStreamInterface = "org.gnome.Mutter.ScreenCast.Stream";
 // Input must not hang a script: a stopped compositor fails the call within this.
 constexpr int kCallTimeoutMs = 800;
+constexpr int kStalledCallTimeoutMs = 100;
 // Creating the sessions and the first stream takes a few milliseconds on an idle machine.
 constexpr int kSetUpTimeoutMs = 5000;
 
@@ -275,6 +276,24 @@ bool MutterSession::alive()
     return !ended_;
 }
 
+bool MutterSession::responsive()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!stalled_)
+        return true;
+    // A property of the session: answered by Mutter's main loop (a peer ping
+    // is answered by its bus thread even while the compositor hangs).
+    std::string error;
+    GVariant* reply = call(kRemoteDesktop, sessionPath_.c_str(), "org.freedesktop.DBus.Properties",
+                           "Get", g_variant_new("(ss)", kSessionInterface, "SessionId"), "(v)",
+                           &error, kStalledCallTimeoutMs);
+    if (!reply)
+        return false;
+    g_variant_unref(reply);
+    stalled_ = false;
+    return true;
+}
+
 bool MutterSession::notify(const char* method, GVariant* parameters)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -286,12 +305,27 @@ bool MutterSession::notify(const char* method, GVariant* parameters)
         return false;
     }
     std::string error;
-    GVariant* reply = call(kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, method,
-                           parameters, nullptr, &error, kCallTimeoutMs);
+    GError* failure = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus_, kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, method, parameters, nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, stalled_ ? kStalledCallTimeoutMs : kCallTimeoutMs,
+        nullptr, &failure);
     if (!reply) {
-        logLine("GNOME: " + error);
+        const bool timedOut = g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+        const bool gone = g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_CLOSED)
+            || g_error_matches(failure, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)
+            || g_error_matches(failure, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER)
+            || g_error_matches(failure, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT)
+            || g_error_matches(failure, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY);
+        error = std::string(method) + ": " + messageOf(failure);
+        if (timedOut)
+            stalled_ = true;
+        logLine("GNOME: " + error + (timedOut ? " (Mutter does not answer)" : ""));
+        if (gone)
+            markEnded(error);
         return false;
     }
+    stalled_ = false;
     g_variant_unref(reply);
     lastInput_ = std::chrono::steady_clock::now().time_since_epoch().count();
     return true;

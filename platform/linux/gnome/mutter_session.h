@@ -43,6 +43,10 @@ public:
             std::chrono::steady_clock::duration(lastInput_.load()));
     }
 
+    // False while Mutter leaves calls unanswered (it hangs, and its frames
+    // stop too): after a call timed out, a ping must be answered first.
+    bool responsive();
+
     // False once the session has ended (Mutter closed it or left the bus);
     // said once in the log.
     bool alive();
@@ -65,6 +69,10 @@ private:
     std::uint32_t node_ = 0;
     Rect monitor_;
     std::atomic<bool> ended_{false};
+    // Set when a call timed out, cleared by one that was answered: later
+    // calls wait less, so that a hung compositor fails each input call within
+    // a second.
+    std::atomic<bool> stalled_{false};
     std::atomic<std::chrono::steady_clock::rep> lastInput_{0};
     std::string endReason_;
     unsigned subscriptions_[3] = {0, 0, 0};

@@ -1,8 +1,10 @@
 #include "seat_keymap.h"
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,7 +67,7 @@ std::unique_ptr<SeatKeymap> SeatKeymap::connect()
     keymap->context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     keymap->registry_ = wl_display_get_registry(keymap->display_);
     wl_registry_add_listener(keymap->registry_, &kRegistry, keymap.get());
-    wl_display_roundtrip(keymap->display_);
+    keymap->roundtrip(500);
     return keymap;
 }
 
@@ -123,10 +125,37 @@ void SeatKeymap::onKeymap(int fd, std::uint32_t size)
     keymap_ = compiled;
 }
 
+bool SeatKeymap::roundtrip(int timeoutMs)
+{
+    bool done = false;
+    wl_callback* callback = wl_display_sync(display_);
+    static const wl_callback_listener listener = {
+        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback_add_listener(callback, &listener, &done);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool broken = false;
+    while (!done && !broken) {
+        while (wl_display_prepare_read(display_) != 0)
+            wl_display_dispatch_pending(display_);
+        wl_display_flush(display_);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
+        if (left.count() <= 0 || poll(&fd, 1, int(left.count())) <= 0) {
+            wl_display_cancel_read(display_);
+            break;
+        }
+        broken = wl_display_read_events(display_) < 0 || wl_display_dispatch_pending(display_) < 0;
+    }
+    wl_callback_destroy(callback);
+    return done;
+}
+
 bool SeatKeymap::refresh()
 {
-    // Two round trips: the seat's keyboard, then its keymap.
-    for (int i = 0; i < 2 && wl_display_roundtrip(display_) >= 0; ++i) {
+    // Two round trips (the seat's keyboard, then its keymap), each with a
+    // deadline: a compositor that hangs must not hang the typing.
+    for (int i = 0; i < 2 && roundtrip(500); ++i) {
     }
     return keymap_ != nullptr;
 }

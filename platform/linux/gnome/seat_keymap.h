@@ -36,6 +36,8 @@ public:
 
 private:
     SeatKeymap() = default;
+    // A round trip that gives up after `timeoutMs`; false then or on a broken connection.
+    bool roundtrip(int timeoutMs);
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
