@@ -18,6 +18,9 @@ packages=(
   # platform layer: the wlroots backend (Wayland client, keymaps, protocol code
   # generator, xdg-output/xdg-shell descriptions) and Qt's Wayland platform
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qtwayland5
+  # platform layer: the GNOME backend (GDBus for Mutter's remote-desktop
+  # interface, libpipewire for the monitor's frames)
+  libglib2.0-dev libpipewire-0.3-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
   # the fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
@@ -35,6 +38,10 @@ packages=(
   # Wayland tests and benchmarks: headless sway (tools/with-sway.sh), XWayland
   # beside it (xhost lets the tests' user in), grim as the benchmark's floor
   sway xwayland x11-xserver-utils grim
+  # GNOME tests and benchmarks: a headless Mutter with its own session bus,
+  # PipeWire and WirePlumber (tools/with-mutter.sh); Debian's Python with GI
+  # runs the refusing stand-in of the fault tests
+  mutter pipewire wireplumber dbus-daemon dbus-bin
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
   # the studio's desktop tests: a window manager, and window facts (xwininfo, xprop)

@@ -214,7 +214,8 @@ void BM_ChangeToGrab(benchmark::State& state)
             fromClick.push_back(msSince(click));
         }
         state.counters["change_to_grab_ms"] = median(fromChange);
-        state.counters["change_to_grab_min_ms"] = *std::min_element(fromChange.begin(), fromChange.end());
+        state.counters["change_to_grab_min_ms"] =
+            *std::min_element(fromChange.begin(), fromChange.end());
         state.counters["click_to_grab_ms"] = median(fromClick);
     }
 }

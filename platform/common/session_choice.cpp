@@ -13,10 +13,8 @@ struct BackendName {
 };
 
 constexpr BackendName kNames[] = {
-    {Backend::None, "none", nullptr},
-    {Backend::X11, "x11", "xcb"},
-    {Backend::Wlroots, "wlroots", "wayland"},
-    {Backend::Gnome, "gnome", "wayland"},
+    {Backend::None, "none", nullptr},         {Backend::X11, "x11", "xcb"},
+    {Backend::Wlroots, "wlroots", "wayland"}, {Backend::Gnome, "gnome", "wayland"},
     {Backend::Windows, "windows", "windows"},
 };
 

@@ -20,7 +20,8 @@ xkb_keymap* usKeymap()
         if (!context)
             return static_cast<xkb_keymap*>(nullptr);
         const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
-        xkb_keymap* compiled = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_keymap* compiled =
+            xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
         xkb_context_unref(context);
         return compiled;
     }();

@@ -51,7 +51,8 @@ std::unique_ptr<Input> Input::create(MutterSession& session)
     std::unique_ptr<Input> input(new Input(session));
     // A move by nothing and a key no layout gives a symbol (F24) bring both
     // devices into being without acting on any window.
-    const bool ready = session.notify("NotifyPointerMotionRelative", g_variant_new("(dd)", 0.0, 0.0))
+    const bool ready =
+        session.notify("NotifyPointerMotionRelative", g_variant_new("(dd)", 0.0, 0.0))
         && input->key(KEY_F24, true) && input->key(KEY_F24, false);
     if (!ready) {
         logLine("GNOME: Mutter refused the remote-desktop pointer or keyboard");
@@ -60,8 +61,9 @@ std::unique_ptr<Input> Input::create(MutterSession& session)
     std::this_thread::sleep_for(std::chrono::milliseconds(kDeviceSettleMs));
     input->keymap_ = SeatKeymap::connect();
     if (!input->keymap_ || !input->keymap_->refresh())
-        logLine("GNOME: the keyboard layout cannot be read from the Wayland display: text with"
-                " characters outside it may be dropped by Mutter unseen");
+        logLine(
+            "GNOME: the keyboard layout cannot be read from the Wayland display: text with"
+            " characters outside it may be dropped by Mutter unseen");
     const Rect monitor = session.monitor();
     input->x_ = monitor.width / 2;
     input->y_ = monitor.height / 2;
@@ -92,10 +94,9 @@ void Input::mouseEvent(std::uint32_t flags, std::int32_t dx, std::int32_t dy, st
             setCursorPos(convert::fromNormalised(dx, monitor.width),
                          convert::fromNormalised(dy, monitor.height));
         else
-            setCursorPos(int(std::clamp<long long>(static_cast<long long>(x_) + dx, INT32_MIN,
-                                                   INT32_MAX)),
-                         int(std::clamp<long long>(static_cast<long long>(y_) + dy, INT32_MIN,
-                                                   INT32_MAX)));
+            setCursorPos(
+                int(std::clamp<long long>(static_cast<long long>(x_) + dx, INT32_MIN, INT32_MAX)),
+                int(std::clamp<long long>(static_cast<long long>(y_) + dy, INT32_MIN, INT32_MAX)));
     }
     for (const ButtonFlag& entry : kButtonFlags)
         if (flags & entry.flag)
@@ -153,8 +154,10 @@ int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
     for (const typing::Unit& unit : units) {
         const unsigned long keysym = typing::keysymFor(unit);
         const bool ok = keysym
-            && session_.notify("NotifyKeyboardKeysym", g_variant_new("(ub)", std::uint32_t(keysym), TRUE))
-            && session_.notify("NotifyKeyboardKeysym", g_variant_new("(ub)", std::uint32_t(keysym), FALSE));
+            && session_.notify("NotifyKeyboardKeysym",
+                               g_variant_new("(ub)", std::uint32_t(keysym), TRUE))
+            && session_.notify("NotifyKeyboardKeysym",
+                               g_variant_new("(ub)", std::uint32_t(keysym), FALSE));
         if (!ok)
             break;
         ++typed;

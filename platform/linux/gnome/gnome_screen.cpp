@@ -31,7 +31,8 @@ private:
 std::unique_ptr<Screen> Screen::create(MutterSession& session)
 {
     std::string error;
-    std::unique_ptr<PipewireFrames> frames = PipewireFrames::connect(session.pipewireNode(), &error);
+    std::unique_ptr<PipewireFrames> frames =
+        PipewireFrames::connect(session.pipewireNode(), &error);
     if (!frames) {
         logLine("GNOME: no grabs: " + error);
         return nullptr;
@@ -46,8 +47,9 @@ bool Screen::ready()
         return false;
     }
     if (!session_.responsive()) {
-        logLine("GNOME: no grab: Mutter does not answer its remote-desktop calls, its frames are"
-                " not current");
+        logLine(
+            "GNOME: no grab: Mutter does not answer its remote-desktop calls, its frames are"
+            " not current");
         return false;
     }
     const std::string failure = frames_->failure();

@@ -98,10 +98,10 @@ GVariant* MutterSession::call(const char* destination, const char* path, const c
                               std::string* error, int timeoutMs)
 {
     GError* failure = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus_, destination, path, interface, method, parameters,
-        replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-        timeoutMs, nullptr, &failure);
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus_, destination, path, interface, method, parameters,
+                                    replyType ? G_VARIANT_TYPE(replyType) : nullptr,
+                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, &failure);
     if (!reply) {
         const bool gone = g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_CLOSED)
             || g_error_matches(failure, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)
@@ -133,8 +133,8 @@ bool MutterSession::open(std::string* error)
     const std::string where = address;
     g_free(address);
     if (!bus_) {
-        *error = "the session bus at " + where + " refuses a connection (" + messageOf(failure)
-            + ")";
+        *error =
+            "the session bus at " + where + " refuses a connection (" + messageOf(failure) + ")";
         return false;
     }
     g_dbus_connection_set_exit_on_close(bus_, FALSE);
@@ -148,9 +148,8 @@ bool MutterSession::open(std::string* error)
         &MutterSignals::ownerChanged, this, nullptr);
     g_main_context_pop_thread_default(context_);
 
-    GVariant* reply =
-        call(kRemoteDesktop, "/org/gnome/Mutter/RemoteDesktop", kRemoteDesktop, "CreateSession",
-             nullptr, "(o)", error, kSetUpTimeoutMs);
+    GVariant* reply = call(kRemoteDesktop, "/org/gnome/Mutter/RemoteDesktop", kRemoteDesktop,
+                           "CreateSession", nullptr, "(o)", error, kSetUpTimeoutMs);
     if (!reply) {
         *error = "org.gnome.Mutter.RemoteDesktop refused a session (" + *error + ")";
         return false;
@@ -166,9 +165,9 @@ bool MutterSession::open(std::string* error)
         G_DBUS_SIGNAL_FLAGS_NONE, &MutterSignals::closed, this, nullptr);
     g_main_context_pop_thread_default(context_);
 
-    reply = call(kRemoteDesktop, sessionPath_.c_str(), "org.freedesktop.DBus.Properties", "Get",
-                 g_variant_new("(ss)", kSessionInterface, "SessionId"), "(v)", error,
-                 kSetUpTimeoutMs);
+    reply =
+        call(kRemoteDesktop, sessionPath_.c_str(), "org.freedesktop.DBus.Properties", "Get",
+             g_variant_new("(ss)", kSessionInterface, "SessionId"), "(v)", error, kSetUpTimeoutMs);
     if (!reply)
         return false;
     GVariant* idValue = nullptr;
@@ -215,8 +214,8 @@ bool MutterSession::open(std::string* error)
         G_DBUS_SIGNAL_FLAGS_NONE, &MutterSignals::streamAdded, this, nullptr);
     g_main_context_pop_thread_default(context_);
 
-    reply = call(kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, "Start", nullptr,
-                 nullptr, error, kSetUpTimeoutMs);
+    reply = call(kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, "Start", nullptr, nullptr,
+                 error, kSetUpTimeoutMs);
     if (!reply)
         return false;
     g_variant_unref(reply);
@@ -233,9 +232,9 @@ bool MutterSession::open(std::string* error)
         return false;
     }
 
-    reply = call(kScreenCast, streamPath_.c_str(), "org.freedesktop.DBus.Properties", "Get",
-                 g_variant_new("(ss)", kStreamInterface, "Parameters"), "(v)", error,
-                 kSetUpTimeoutMs);
+    reply =
+        call(kScreenCast, streamPath_.c_str(), "org.freedesktop.DBus.Properties", "Get",
+             g_variant_new("(ss)", kStreamInterface, "Parameters"), "(v)", error, kSetUpTimeoutMs);
     if (!reply)
         return false;
     GVariant* parameters = nullptr;
@@ -300,16 +299,16 @@ bool MutterSession::notify(const char* method, GVariant* parameters)
     pump();
     if (ended_) {
         drop(parameters);
-        logLine(std::string("GNOME: ") + method + " not sent: the remote-desktop session has ended ("
-                + endReason_ + ")");
+        logLine(std::string("GNOME: ") + method
+                + " not sent: the remote-desktop session has ended (" + endReason_ + ")");
         return false;
     }
     std::string error;
     GError* failure = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
         bus_, kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, method, parameters, nullptr,
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, stalled_ ? kStalledCallTimeoutMs : kCallTimeoutMs,
-        nullptr, &failure);
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, stalled_ ? kStalledCallTimeoutMs : kCallTimeoutMs, nullptr,
+        &failure);
     if (!reply) {
         const bool timedOut = g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
         const bool gone = g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_CLOSED)

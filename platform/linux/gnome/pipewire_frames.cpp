@@ -78,10 +78,10 @@ std::unique_ptr<PipewireFrames> PipewireFrames::connect(std::uint32_t node, std:
             + ": " + std::strerror(errno) + ")";
         return nullptr;
     }
-    frames->stream_ = pw_stream_new(
-        frames->core_, "tavix-screen",
-        pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
-                          PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+    frames->stream_ =
+        pw_stream_new(frames->core_, "tavix-screen",
+                      pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
+                                        "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
     pw_stream_add_listener(frames->stream_, &frames->hooks_->stream, &frames->hooks_->events,
                            frames.get());
 
@@ -95,8 +95,7 @@ std::unique_ptr<PipewireFrames> PipewireFrames::connect(std::uint32_t node, std:
         SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
         SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
         SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx,
-                               SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBx,
-                               SPA_VIDEO_FORMAT_RGBA),
+                               SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA),
         SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&size, &smallest, &largest),
         SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest)));
     const int result = pw_stream_connect(
@@ -182,10 +181,12 @@ void PipewireFrames::onProcess()
         && !(data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) && data.chunk->size > 0;
     if (usable) {
         const std::size_t rowBytes = std::size_t(width) * 4;
-        const std::size_t stride = data.chunk->stride > 0 ? std::size_t(data.chunk->stride) : rowBytes;
+        const std::size_t stride =
+            data.chunk->stride > 0 ? std::size_t(data.chunk->stride) : rowBytes;
         const std::size_t offset = data.chunk->offset;
         // A frame that does not hold every row is not taken.
-        if (stride >= rowBytes && offset + stride * std::size_t(height - 1) + rowBytes <= data.maxsize) {
+        if (stride >= rowBytes
+            && offset + stride * std::size_t(height - 1) + rowBytes <= data.maxsize) {
             back_.resize(rowBytes * std::size_t(height));
             const auto* source = static_cast<const std::uint8_t*>(data.data) + offset;
             for (int y = 0; y < height; ++y)
@@ -246,9 +247,9 @@ PipewireFrames::Clock::time_point PipewireFrames::lastAt()
 bool PipewireFrames::waitBeyond(std::uint64_t after, int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return count_ > after || !failure_.empty(); })
-        && count_ > after;
+    return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return count_ > after || !failure_.empty();
+    }) && count_ > after;
 }
 
 std::string PipewireFrames::failure()

@@ -45,8 +45,8 @@ void keymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_
 void enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
 void leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
 void key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
-void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
-               std::uint32_t, std::uint32_t group)
+void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+               std::uint32_t group)
 {
     keymapOf(data)->onGroup(group);
 }
@@ -114,9 +114,9 @@ void SeatKeymap::onKeymap(int fd, std::uint32_t size)
     close(fd);
     if (text == MAP_FAILED || !context_)
         return;
-    xkb_keymap* compiled =
-        xkb_keymap_new_from_buffer(context_, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
-                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* compiled = xkb_keymap_new_from_buffer(
+        context_, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
+        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     if (!compiled)
         return;
@@ -166,8 +166,8 @@ bool SeatKeymap::types(std::uint32_t keysym) const
         return false;
     const xkb_layout_index_t layouts = xkb_keymap_num_layouts(keymap_);
     const xkb_layout_index_t layout = layouts ? group_ % layouts : 0;
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_); code <= xkb_keymap_max_keycode(keymap_);
-         ++code) {
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_);
+         code <= xkb_keymap_max_keycode(keymap_); ++code) {
         const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap_, code, layout);
         for (xkb_level_index_t level = 0; level < levels; ++level) {
             const xkb_keysym_t* syms = nullptr;

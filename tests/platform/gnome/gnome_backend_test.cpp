@@ -91,10 +91,17 @@ TEST_F(GnomeBackend, GrabsShowTheWindowsColoursAtTheirPlaces)
     ASSERT_EQ(whole.height, 1080);
     const struct {
         int x, y;
-    } samples[] = {{0, 0},   {199, 149}, {200, 0},
-                   {399, 149}, {0, 150}, {199, 299},
-                   {200, 150}, {399, 299}, {PROBE_TARGET_X, PROBE_TARGET_Y},
-                   {PROBE_TARGET_X + 8, PROBE_TARGET_Y}, {PROBE_TARGET_X + 31, PROBE_TARGET_Y + 15}};
+    } samples[] = {{0, 0},
+                   {199, 149},
+                   {200, 0},
+                   {399, 149},
+                   {0, 150},
+                   {199, 299},
+                   {200, 150},
+                   {399, 299},
+                   {PROBE_TARGET_X, PROBE_TARGET_Y},
+                   {PROBE_TARGET_X + 8, PROBE_TARGET_Y},
+                   {PROBE_TARGET_X + 31, PROBE_TARGET_Y + 15}};
     for (const auto& at : samples)
         EXPECT_EQ(pixelAt(whole, origin_.x() + at.x, origin_.y() + at.y), probe_colour(at.x, at.y))
             << "at local " << at.x << "," << at.y;
@@ -149,7 +156,8 @@ TEST_F(GnomeBackendToggling, AGrabRightAfterAChangeShowsIt)
         probe_->drain();
         platform::input().mouseEvent(mouse::kLeftDown, 0, 0, 0, 0);
         platform::input().mouseEvent(mouse::kLeftUp, 0, 0, 0, 0);
-        ASSERT_TRUE(probe_->waitFor([](const QString& line) { return line.startsWith("repainted"); }));
+        ASSERT_TRUE(
+            probe_->waitFor([](const QString& line) { return line.startsWith("repainted"); }));
         changes->waitForChange(0);
         int frames = 0;
         while (pixelAt(screen->grab(corner), 0, 0) != expected && frames < 2) {
@@ -227,7 +235,8 @@ TEST_F(GnomeBackend, WheelTurnsByNotchesInItsDirection)
         for (int step = 0; step < turn.steps; ++step)
             EXPECT_TRUE(probe_->waitForLine(turn.expected))
                 << turn.expected << "; got " << probe_->pending().join(" | ").toStdString();
-        EXPECT_FALSE(probe_->waitFor([](const QString& line) { return line.startsWith("discrete"); }, 200));
+        EXPECT_FALSE(
+            probe_->waitFor([](const QString& line) { return line.startsWith("discrete"); }, 200));
     }
 }
 
@@ -307,7 +316,8 @@ TEST_F(GnomeBackend, TextBeyondTheLayoutIsRefusedWhole)
             platform::typing::units(*platform::typing::decodeUtf8(c.text.toStdString()));
         EXPECT_EQ(platform::input().typeText(units, 0), 0);
         EXPECT_TRUE(log.contains(c.named)) << log.lines().join(" | ").toStdString();
-        EXPECT_FALSE(probe_->waitFor([](const QString& line) { return line.startsWith("key "); }, 300))
+        EXPECT_FALSE(
+            probe_->waitFor([](const QString& line) { return line.startsWith("key "); }, 300))
             << probe_->pending().join(" | ").toStdString();
     }
 }

@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     if (argc < 2 || !pidText)
         return 2;
     const int signal = std::strcmp(argv[1], "KILL") == 0 ? SIGKILL
-        : std::strcmp(argv[1], "STOP") == 0             ? SIGSTOP
-                                                        : SIGTERM;
+        : std::strcmp(argv[1], "STOP") == 0              ? SIGSTOP
+                                                         : SIGTERM;
     platform::ScreenBackend* screen = platform::screen();
     platform::InputBackend& input = platform::input();
     input.setCursorPos(5, 5);
@@ -70,7 +70,8 @@ int main(int argc, char** argv)
             return std::string();
         });
         timed("type", [&] { return std::to_string(input.typeText(text, 0)); });
-        timed("grab", [&] { return screen->grab().isNull() ? std::string("NULL") : std::string("OK"); });
+        timed("grab",
+              [&] { return screen->grab().isNull() ? std::string("NULL") : std::string("OK"); });
     }
     if (signal == SIGSTOP)
         kill(pid_t(std::atoi(pidText)), SIGCONT);

@@ -21,8 +21,8 @@ struct MutterRun {
 MutterRun inMutter(const QStringList& command, const QStringList& set = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "TAVIX_BACKEND",
-                                "DBUS_SESSION_BUS_ADDRESS"})
+    for (const QString& name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "TAVIX_BACKEND", "DBUS_SESSION_BUS_ADDRESS"})
         environment.remove(name);
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -36,9 +36,9 @@ MutterRun inMutter(const QStringList& command, const QStringList& set = {})
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-#define SKIP_WITHOUT_MUTTER(run)                                              \
-    do {                                                                      \
-        if ((run).exitCode == 77)                                             \
+#define SKIP_WITHOUT_MUTTER(run)                                                \
+    do {                                                                        \
+        if ((run).exitCode == 77)                                               \
             GTEST_SKIP() << "mutter, PipeWire or WirePlumber is not installed"; \
     } while (0)
 
@@ -46,9 +46,11 @@ TEST(GnomeFaults, MutterStoppedUnderARunFailsEveryCallWithinASecond)
 {
     for (const char* signal : {"TERM", "KILL", "STOP"}) {
         SCOPED_TRACE(signal);
-        const MutterRun run = inMutter({QStringLiteral(TAVIX_GNOME_FAULT), QString::fromLatin1(signal)});
+        const MutterRun run =
+            inMutter({QStringLiteral(TAVIX_GNOME_FAULT), QString::fromLatin1(signal)});
         SKIP_WITHOUT_MUTTER(run);
-        ASSERT_TRUE(run.out.contains("before grab OK")) << run.out.toStdString() << run.err.toStdString();
+        ASSERT_TRUE(run.out.contains("before grab OK"))
+            << run.out.toStdString() << run.err.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QRegularExpression line(QStringLiteral("^call (\\w+) (\\d+) ?(\\S*)$"),
                                       QRegularExpression::MultilineOption);
@@ -65,7 +67,8 @@ TEST(GnomeFaults, MutterStoppedUnderARunFailsEveryCallWithinASecond)
         }
         EXPECT_EQ(calls, 15) << run.out.toStdString();
         // Every kind of failure is said in the log.
-        EXPECT_TRUE(run.err.contains("GNOME: NotifyPointerMotionAbsolute")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("GNOME: NotifyPointerMotionAbsolute"))
+            << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("GNOME: NotifyPointerButton")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("GNOME: NotifyKeyboardKeycode")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("GNOME: no grab")) << run.err.toStdString();
@@ -103,7 +106,7 @@ TEST(GnomeFaults, ABusWithoutTheServiceIsRefused)
 TEST(GnomeFaults, NoBusIsRefused)
 {
     const MutterRun run = inMutter({TAVIX_BACKEND_CHOICE},
-                             {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tavix-bus"});
+                                   {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tavix-bus"});
     SKIP_WITHOUT_MUTTER(run);
     EXPECT_TRUE(run.out.contains("backend none")) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains("no session bus answers")) << run.err.toStdString();
@@ -111,17 +114,21 @@ TEST(GnomeFaults, NoBusIsRefused)
 
 TEST(GnomeFaults, ARefusedSessionIsSaidWithMuttersReason)
 {
-    const QString script = QStringLiteral(
-        "/usr/bin/python3 '" TAVIX_REFUSING_MUTTER "' > \"$TAVIX_MUTTER_DIR/fake.out\" &"
-        " for i in $(seq 1 100); do grep -q ready \"$TAVIX_MUTTER_DIR/fake.out\" && break; sleep 0.05; done;"
-        " '" TAVIX_BACKEND_CHOICE "'; kill %1");
+    const QString script =
+        QStringLiteral("/usr/bin/python3 '" TAVIX_REFUSING_MUTTER
+                       "' > \"$TAVIX_MUTTER_DIR/fake.out\" &"
+                       " for i in $(seq 1 100); do grep -q ready \"$TAVIX_MUTTER_DIR/fake.out\" && "
+                       "break; sleep 0.05; done;"
+                       " '" TAVIX_BACKEND_CHOICE "'; kill %1");
     const MutterRun run = inMutter({"dbus-run-session", "--", "bash", "-c", script});
     SKIP_WITHOUT_MUTTER(run);
     // Chosen by what the bus offers, then refused when the session is asked for.
-    EXPECT_TRUE(run.out.contains("backend gnome")) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("backend gnome"))
+        << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("grab none")) << run.out.toStdString();
-    EXPECT_TRUE(run.err.contains("GNOME: no remote-desktop session: org.gnome.Mutter.RemoteDesktop"
-                                 " refused a session"))
+    EXPECT_TRUE(
+        run.err.contains("GNOME: no remote-desktop session: org.gnome.Mutter.RemoteDesktop"
+                         " refused a session"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("AccessDenied")) << run.err.toStdString();
     EXPECT_EQ(run.err.count("No input injection available"), 1) << run.err.toStdString();

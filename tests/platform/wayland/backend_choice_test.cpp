@@ -162,7 +162,8 @@ TEST(BackendChoice, MutterGetsGnome)
     const ChoiceRun run = runChoice({"bash", tool("with-mutter.sh")}, {}, kSessionVariables);
     if (run.out.isEmpty() && run.err.contains("not installed"))
         GTEST_SKIP() << "mutter is not installed";
-    EXPECT_TRUE(run.out.contains("backend gnome")) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("backend gnome"))
+        << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("grab 1920x1080")) << run.out.toStdString();
     EXPECT_EQ(run.err.count("Backend gnome:"), 1) << run.err.toStdString();
 }

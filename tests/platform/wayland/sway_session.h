@@ -33,8 +33,8 @@ public:
     // Starts the client with `title` and waits until its window is shown,
     // placed, drawn there and has the keyboard focus; the pointer goes to the
     // far corner meanwhile. On sway its place comes from sway's tree, on
-    // Mutter (which places windows itself) from where a grab shows it. A headless seat has a keyboard only once the
-    // backend's virtual keyboard exists: create the input first.
+    // Mutter (which places windows itself) from where a grab shows it. A headless seat has a
+    // keyboard only once the backend's virtual keyboard exists: create the input first.
     explicit ProbeClient(const QString& title = QStringLiteral("tavix probe"),
                          const QStringList& options = {});
     ~ProbeClient();
@@ -63,9 +63,9 @@ private:
 
 }  // namespace tavix::test
 
-#define TAVIX_REQUIRE_MUTTER()                                                 \
-    do {                                                                       \
-        if (!::tavix::test::onMutter())                                        \
+#define TAVIX_REQUIRE_MUTTER()                                                   \
+    do {                                                                         \
+        if (!::tavix::test::onMutter())                                          \
             GTEST_SKIP() << "needs the headless mutter of tools/with-mutter.sh"; \
     } while (0)
 

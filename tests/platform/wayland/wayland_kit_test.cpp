@@ -52,7 +52,8 @@ protected:
     void SetUp() override
     {
         if (!onSway() && !onMutter())
-            GTEST_SKIP() << "needs the headless sway or mutter of tools/with-sway.sh, with-mutter.sh";
+            GTEST_SKIP()
+                << "needs the headless sway or mutter of tools/with-sway.sh, with-mutter.sh";
         platform::input();
         probe_ = std::make_unique<ProbeClient>();
         ASSERT_TRUE(probe_->ready());
