@@ -20,6 +20,11 @@ constexpr int kWheelDelta = 120;
 // Mutter announces its virtual pointer and keyboard to clients on their
 // first event; events sent before clients have taken them are lost.
 constexpr int kDeviceSettleMs = 150;
+// Mutter makes each device on its first event, which takes longer than input
+// on a busy machine.
+constexpr int kDeviceCreateTimeoutMs = 5000;
+// XKB key codes are evdev codes + 8.
+constexpr std::uint32_t kEvdevOffset = 8;
 
 struct ButtonFlag {
     std::uint32_t flag;
@@ -51,9 +56,11 @@ std::unique_ptr<Input> Input::create(MutterSession& session)
     std::unique_ptr<Input> input(new Input(session));
     // A move by nothing and a key no layout gives a symbol (F24) bring both
     // devices into being without acting on any window.
-    const bool ready =
-        session.notify("NotifyPointerMotionRelative", g_variant_new("(dd)", 0.0, 0.0))
-        && input->key(KEY_F24, true) && input->key(KEY_F24, false);
+    const bool ready = session.notify("NotifyPointerMotionRelative",
+                                      g_variant_new("(dd)", 0.0, 0.0), kDeviceCreateTimeoutMs)
+        && session.notify("NotifyKeyboardKeycode", g_variant_new("(ub)", KEY_F24, TRUE),
+                          kDeviceCreateTimeoutMs)
+        && input->key(KEY_F24, false);
     if (!ready) {
         logLine("GNOME: Mutter refused the remote-desktop pointer or keyboard");
         return nullptr;
@@ -132,32 +139,50 @@ void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::
 
 int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
 {
-    // Mutter types only what a key of the active layout gives; the text is
-    // refused whole rather than typed in part.
-    if (keymap_ && keymap_->refresh()) {
-        for (const typing::Unit& unit : units) {
-            const unsigned long keysym = typing::keysymFor(unit);
-            if (keysym && keymap_->types(std::uint32_t(keysym)))
-                continue;
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", unsigned(unit.character));
-            logLine(std::string("GNOME: text not typed: ") + code
-                    + " is on no key of the keyboard layout, and Mutter's remote-desktop"
-                      " interface types only the layout's keys");
-            return 0;
-        }
+    // Every key goes as a key code of the layout Mutter types with: key
+    // symbols and key codes take different ways through Mutter and may
+    // overtake each other (a lifted Shift could come after the text).
+    if (!keymap_ || !keymap_->refresh()) {
+        logLine(
+            "GNOME: text not typed: the keyboard layout cannot be read from the Wayland"
+            " display");
+        return 0;
+    }
+    const std::vector<typing::Step> steps = typing::plan(
+        units, [this](unsigned long keysym) { return keymap_->position(std::uint32_t(keysym)); },
+        {});
+    // Mutter has no key to bind a missing character to: the text is refused
+    // whole rather than typed in part.
+    for (const typing::Step& step : steps) {
+        if (step.kind != typing::Step::Missing)
+            continue;
+        char code[24];
+        std::snprintf(code, sizeof code, "keysym 0x%lx", step.keysym);
+        for (const typing::Unit& unit : units)
+            if (typing::keysymFor(unit) == step.keysym)
+                std::snprintf(code, sizeof code, "U+%04X", unsigned(unit.character));
+        logLine(std::string("GNOME: text not typed: ") + code
+                + " is on no key of the keyboard layout, and Mutter's remote-desktop interface"
+                  " types only the layout's keys");
+        return 0;
     }
     // The text is typed as it is, not as the held modifiers would change it.
     for (std::uint32_t modifier : heldModifiers_)
         key(modifier, false);
     int typed = 0;
-    for (const typing::Unit& unit : units) {
-        const unsigned long keysym = typing::keysymFor(unit);
-        const bool ok = keysym
-            && session_.notify("NotifyKeyboardKeysym",
-                               g_variant_new("(ub)", std::uint32_t(keysym), TRUE))
-            && session_.notify("NotifyKeyboardKeysym",
-                               g_variant_new("(ub)", std::uint32_t(keysym), FALSE));
+    for (const typing::Step& step : steps) {
+        if (step.kind != typing::Step::Strike)
+            continue;
+        const std::uint32_t evdev = step.key.keycode - kEvdevOffset;
+        const bool shift = step.key.modifiers & 0x1;
+        const bool third = step.key.modifiers & 0x80;
+        bool ok = (!shift || key(KEY_LEFTSHIFT, true)) && (!third || key(KEY_RIGHTALT, true))
+            && key(evdev, true) && key(evdev, false);
+        // The modifiers go up whatever happened.
+        if (third)
+            ok = key(KEY_RIGHTALT, false) && ok;
+        if (shift)
+            ok = key(KEY_LEFTSHIFT, false) && ok;
         if (!ok)
             break;
         ++typed;

@@ -1,7 +1,7 @@
 // Input injection on GNOME: the engine's Windows-shaped calls as
 // notifications of Mutter's remote-desktop session (absolute moves on the
-// monitor's stream, evdev buttons and keys, discrete wheel steps, keysyms
-// for text).
+// monitor's stream, evdev buttons and keys, discrete wheel steps); text as
+// key codes of the layout Mutter types with.
 #pragma once
 
 #include <memory>

@@ -293,7 +293,7 @@ bool MutterSession::responsive()
     return true;
 }
 
-bool MutterSession::notify(const char* method, GVariant* parameters)
+bool MutterSession::notify(const char* method, GVariant* parameters, int timeoutMs)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     pump();

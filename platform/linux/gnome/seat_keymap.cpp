@@ -160,10 +160,16 @@ bool SeatKeymap::refresh()
     return keymap_ != nullptr;
 }
 
-bool SeatKeymap::types(std::uint32_t keysym) const
+}  // namespace tavix::platform::gnome
+
+namespace tavix::platform::gnome {
+
+std::optional<typing::KeyPosition> SeatKeymap::position(std::uint32_t keysym) const
 {
     if (!keymap_)
-        return false;
+        return std::nullopt;
+    const xkb_mod_index_t shift = xkb_keymap_mod_get_index(keymap_, XKB_MOD_NAME_SHIFT);
+    const xkb_mod_index_t mod5 = xkb_keymap_mod_get_index(keymap_, "Mod5");
     const xkb_layout_index_t layouts = xkb_keymap_num_layouts(keymap_);
     const xkb_layout_index_t layout = layouts ? group_ % layouts : 0;
     for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_);
@@ -172,12 +178,24 @@ bool SeatKeymap::types(std::uint32_t keysym) const
         for (xkb_level_index_t level = 0; level < levels; ++level) {
             const xkb_keysym_t* syms = nullptr;
             const int count = xkb_keymap_key_get_syms_by_level(keymap_, code, layout, level, &syms);
-            for (int i = 0; i < count; ++i)
-                if (syms[i] == keysym)
-                    return true;
+            if (count != 1 || syms[0] != keysym)
+                continue;
+            xkb_mod_mask_t masks[8];
+            const std::size_t found =
+                xkb_keymap_key_get_mods_for_level(keymap_, code, layout, level, masks, 8);
+            for (std::size_t i = 0; i < found; ++i) {
+                // Only the modifiers a key of ours can hold: Shift and the third level's.
+                const xkb_mod_mask_t mask = masks[i];
+                const xkb_mod_mask_t shiftBit = shift == XKB_MOD_INVALID ? 0 : (1u << shift);
+                const xkb_mod_mask_t mod5Bit = mod5 == XKB_MOD_INVALID ? 0 : (1u << mod5);
+                if (mask & ~(shiftBit | mod5Bit))
+                    continue;
+                return typing::KeyPosition{
+                    code, ((mask & shiftBit) ? 0x1u : 0u) | ((mask & mod5Bit) ? 0x80u : 0u)};
+            }
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace tavix::platform::gnome

@@ -1,11 +1,14 @@
 // The keyboard layout Mutter types with, read as a Wayland client reads it
-// (wl_keyboard's keymap and active group). Mutter turns a keysym into a key
-// of this layout and drops, with only a warning of its own, one the layout
-// lacks: the typing checks here first, so that such text fails visibly.
+// (wl_keyboard's keymap and active group): text is typed as key codes of
+// this layout, and a character no key gives is refused visibly (Mutter's own
+// key-symbol call drops it with only a warning in Mutter's log).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "tavix/platform/typing.h"
 
 struct wl_display;
 struct wl_registry;
@@ -24,8 +27,10 @@ public:
 
     // Takes the compositor's latest keymap and group; false when it has sent none.
     bool refresh();
-    // Whether a key of the active layout gives `keysym` at some level.
-    bool types(std::uint32_t keysym) const;
+    // The key (XKB keycode) of the active layout that gives `keysym`, with the
+    // X modifier mask that reaches its level (Shift 0x1, the third level's
+    // Mod5 0x80); nothing when no key gives it with those alone.
+    std::optional<typing::KeyPosition> position(std::uint32_t keysym) const;
 
     // Handlers of the Wayland events.
     void onGlobal(wl_registry* registry, std::uint32_t name, const char* interface,

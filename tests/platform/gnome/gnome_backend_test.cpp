@@ -5,6 +5,7 @@
 // wheel, modifiers and typed text.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <chrono>
 
@@ -264,20 +265,30 @@ TEST_F(GnomeBackend, KeysWithModifiersArriveAsSuch)
     EXPECT_TRUE(probe_->waitForLine("text a"));
 }
 
-QString typedBy(ProbeClient& probe, int count)
+// What the probe typed once `count` characters have come (or 5 s have
+// passed), counted afresh from every line so far each time lines arrive.
+QString typedBy(ProbeClient& probe, int count, QStringList* seen = nullptr)
 {
     QString typed;
-    probe.waitFor(
-        [&](const QString& line) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        // Reads what has come, taking no line.
+        probe.waitFor([](const QString&) { return false; }, 20);
+        const QStringList lines = probe.pending();
+        typed.clear();
+        for (const QString& line : lines) {
             if (line.startsWith("text "))
                 typed += line.mid(5);
             else if (line == "key Return down")
                 typed += '\n';
             else if (line == "key Tab down")
                 typed += '\t';
-            return typed.size() >= count;
-        },
-        5000);
+        }
+        if (seen)
+            *seen = lines;
+    } while (typed.size() < count && clock.elapsed() < 5000);
+    probe.drain();
     return typed;
 }
 
@@ -327,7 +338,8 @@ TEST_F(GnomeBackend, ModifiersHeldAcrossTypingAreLiftedAndPutBack)
     probe_->drain();
     TX_cs_keyDown(0x10);
     EXPECT_TRUE(typeUtf8("ok"));
-    EXPECT_EQ(typedBy(*probe_, 2).toStdString(), "ok");
+    QStringList seen;
+    EXPECT_EQ(typedBy(*probe_, 2, &seen).toStdString(), "ok") << seen.join(" | ").toStdString();
     TX_cs_keyPress(0x42);
     EXPECT_TRUE(probe_->waitForLine("text B")) << probe_->pending().join(" | ").toStdString();
     TX_cs_keyUp(0x10);
