@@ -51,10 +51,19 @@ cat >"$dir/bus.conf" <<CONF
 </busconfig>
 CONF
 
+# Settings of the private session: windows appear and go without animation,
+# so that a new window is at its place, at its size, in the first frame.
+mkdir -p "$dir/config/glib-2.0/settings"
+cat >"$dir/config/glib-2.0/settings/keyfile" <<SETTINGS
+[org/gnome/desktop/interface]
+enable-animations=false
+SETTINGS
+
 run_as=()
 if [ "$(id -u)" -eq 0 ]; then
   uid=${TAVIX_MUTTER_UID:-65534}
   chown "$uid:$uid" "$dir"
+  [ -d "$dir/config" ] && chown -R "$uid:$uid" "$dir/config"
   run_as=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
 fi
 chmod 700 "$dir"
@@ -63,7 +72,7 @@ chmod 644 "$dir/bus.conf"
 bus="unix:path=$dir/bus"
 session_env=(env -i PATH=/usr/bin:/bin HOME="$dir" XDG_RUNTIME_DIR="$dir" DBUS_SESSION_BUS_ADDRESS="$bus"
   XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache"
-  GSETTINGS_BACKEND=memory)
+  GSETTINGS_BACKEND=keyfile)
 
 # Waits up to 10 s for the socket $1 while the process $2 runs.
 wait_for_socket() {

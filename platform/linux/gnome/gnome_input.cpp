@@ -18,11 +18,9 @@ namespace {
 
 constexpr int kWheelDelta = 120;
 // Mutter announces its virtual pointer and keyboard to clients on their
-// first event; events sent before clients have taken them are lost.
+// first event (the session sends those when it starts); events sent before
+// clients have taken the devices are lost.
 constexpr int kDeviceSettleMs = 150;
-// Mutter makes each device on its first event, which takes longer than input
-// on a busy machine.
-constexpr int kDeviceCreateTimeoutMs = 5000;
 // XKB key codes are evdev codes + 8.
 constexpr std::uint32_t kEvdevOffset = 8;
 
@@ -54,17 +52,6 @@ int notchesOf(std::uint32_t data)
 std::unique_ptr<Input> Input::create(MutterSession& session)
 {
     std::unique_ptr<Input> input(new Input(session));
-    // A move by nothing and a key no layout gives a symbol (F24) bring both
-    // devices into being without acting on any window.
-    const bool ready = session.notify("NotifyPointerMotionRelative",
-                                      g_variant_new("(dd)", 0.0, 0.0), kDeviceCreateTimeoutMs)
-        && session.notify("NotifyKeyboardKeycode", g_variant_new("(ub)", KEY_F24, TRUE),
-                          kDeviceCreateTimeoutMs)
-        && input->key(KEY_F24, false);
-    if (!ready) {
-        logLine("GNOME: Mutter refused the remote-desktop pointer or keyboard");
-        return nullptr;
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(kDeviceSettleMs));
     input->keymap_ = SeatKeymap::connect();
     if (!input->keymap_ || !input->keymap_->refresh())

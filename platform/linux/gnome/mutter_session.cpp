@@ -1,6 +1,7 @@
 #include "mutter_session.h"
 
 #include <gio/gio.h>
+#include <linux/input-event-codes.h>
 
 #include <chrono>
 #include <memory>
@@ -17,7 +18,7 @@ constexpr const char* kScreenCast = "org.gnome.Mutter.ScreenCast";
 constexpr const char* kSessionInterface = "org.gnome.Mutter.RemoteDesktop.Session";
 constexpr const char* kStreamInterface = "org.gnome.Mutter.ScreenCast.Stream";
 // Input must not hang a script: a stopped compositor fails the call within this.
-constexpr int kCallTimeoutMs = 800;
+constexpr int kCallTimeoutMs = 500;
 constexpr int kStalledCallTimeoutMs = 100;
 // Creating the sessions and the first stream takes a few milliseconds on an idle machine.
 constexpr int kSetUpTimeoutMs = 5000;
@@ -232,6 +233,35 @@ bool MutterSession::open(std::string* error)
         return false;
     }
 
+    // Mutter makes its virtual pointer and keyboard on their first event: a
+    // move by nothing and a key no layout gives a symbol (F24) make both
+    // without acting on any window. Done here, before anything reads the
+    // stream: a keyboard made while the stream is read may never answer.
+    const struct {
+        const char* method;
+        GVariant* parameters;
+    } warmUps[] = {
+        {"NotifyPointerMotionRelative", g_variant_new("(dd)", 0.0, 0.0)},
+        {"NotifyKeyboardKeycode", g_variant_new("(ub)", std::uint32_t(KEY_F24), TRUE)},
+        {"NotifyKeyboardKeycode", g_variant_new("(ub)", std::uint32_t(KEY_F24), FALSE)},
+    };
+    bool warm = true;
+    for (const auto& step : warmUps) {
+        if (!warm) {
+            drop(step.parameters);
+            continue;
+        }
+        reply = call(kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, step.method,
+                     step.parameters, nullptr, error, kSetUpTimeoutMs);
+        warm = reply != nullptr;
+        if (reply)
+            g_variant_unref(reply);
+    }
+    if (!warm) {
+        *error = "Mutter refused the remote-desktop pointer or keyboard (" + *error + ")";
+        return false;
+    }
+
     reply =
         call(kScreenCast, streamPath_.c_str(), "org.freedesktop.DBus.Properties", "Get",
              g_variant_new("(ss)", kStreamInterface, "Parameters"), "(v)", error, kSetUpTimeoutMs);
@@ -293,7 +323,7 @@ bool MutterSession::responsive()
     return true;
 }
 
-bool MutterSession::notify(const char* method, GVariant* parameters, int timeoutMs)
+bool MutterSession::notify(const char* method, GVariant* parameters)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     pump();

@@ -28,8 +28,8 @@ public:
 
     // Calls `method` of the remote-desktop session with `parameters` (taken,
     // may be null); false with a log line when the call fails or the session
-    // has ended. `timeoutMs` 0 is the input deadline (under a second).
-    bool notify(const char* method, GVariant* parameters, int timeoutMs = 0);
+    // has ended, within a second.
+    bool notify(const char* method, GVariant* parameters);
 
     // The recorded monitor in desktop pixels (the primary: origin 0, 0).
     Rect monitor() const { return monitor_; }

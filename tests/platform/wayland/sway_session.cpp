@@ -115,9 +115,20 @@ ProbeClient::ProbeClient(const QString& title, const QStringList& options)
         while (!ready_ && clock.elapsed() < 10000) {
             const platform::PixelBuffer grab = screen->grab();
             rect_ = grab.isNull() ? QRect() : probeInGrab(grab);
-            ready_ = !rect_.isNull();
-            if (!ready_)
+            if (rect_.isNull()) {
                 QThread::msleep(10);
+                continue;
+            }
+            // The window is where the grab shows it once the client itself
+            // reports a pointer there at the same local place.
+            platform::input().setCursorPos(rect_.x() + 7, rect_.y() + 9);
+            ready_ = waitFor(
+                [](const QString& line) {
+                    return (line.startsWith("enter ") || line.startsWith("motion "))
+                        && line.endsWith(" 7 9");
+                },
+                1000);
+            platform::input().setCursorPos(1919, 1079);
         }
         return;
     }
