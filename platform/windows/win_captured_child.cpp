@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "tavix/platform/captured_child.h"
 #include "win_backend.h"
@@ -35,6 +36,29 @@ struct ActiveRun {
 
 std::mutex activeMutex;
 std::set<ActiveRun*> activeRuns;
+
+// Jobs of programs that ended by themselves but left programs they started
+// running (a server started with "start"): a stop ends them too.
+std::vector<HANDLE> leftJobs;
+
+bool hasProcesses(HANDLE job)
+{
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    return QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                     sizeof accounting, nullptr)
+        && accounting.ActiveProcesses > 0;
+}
+
+// Waits until the reader has taken what is in the pipe (at most a second),
+// then ends its read, which programs left running would hold open.
+void stopReading(HANDLE pipe)
+{
+    DWORD waiting = 0;
+    for (int i = 0;
+         i < 200 && PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0; ++i)
+        Sleep(5);
+    CancelIoEx(pipe, nullptr);
+}
 
 // A pipe whose `childEnd` the child inherits.
 bool makePipe(Handle* parentEnd, Handle* childEnd, bool childReads)
@@ -177,7 +201,14 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
         TerminateJobObject(job.get(), 1);
         WaitForSingleObject(child.get(), INFINITE);
     }
-    // Programs the child left behind may hold the pipes open: they end with the job.
+    // Programs the child left running hold the pipes open: what they write
+    // later is not waited for, and they run on until a stop.
+    if (!stopped && !timedOut && hasProcesses(job.get())) {
+        stopReading(outParent.get());
+        stopReading(errParent.get());
+        std::lock_guard<std::mutex> lock(activeMutex);
+        leftJobs.push_back(job.release());
+    }
     job.reset();
     writer.join();
     outReader.join();
@@ -207,6 +238,29 @@ int stopCapturedRuns()
         SetEvent(active->wake);
         ++count;
     }
+    for (HANDLE job : leftJobs) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+        if (QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                      sizeof accounting, nullptr))
+            count += int(accounting.ActiveProcesses);
+        TerminateJobObject(job, 1);
+        CloseHandle(job);
+    }
+    leftJobs.clear();
+    return count;
+}
+
+int releaseLeftRunning()
+{
+    std::lock_guard<std::mutex> lock(activeMutex);
+    const int count = int(leftJobs.size());
+    for (HANDLE job : leftJobs) {
+        // Closing the last handle would kill them: the limit goes first.
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        CloseHandle(job);
+    }
+    leftJobs.clear();
     return count;
 }
 
