@@ -176,6 +176,9 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
         [&] { readAll(outParent.get(), &run.output, request.outputLimit, &run.outputCut); });
     std::thread errReader(
         [&] { readAll(errParent.get(), &run.errors, request.outputLimit, &run.outputCut); });
+    // The input is closed by the writer when written, under this lock, so that
+    // a cancel never reaches a handle closed (and perhaps reused) meanwhile.
+    std::mutex inputMutex;
     std::thread writer([&] {
         DWORD written = 0;
         std::size_t done = 0;
@@ -184,6 +187,7 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
                             DWORD(std::min<std::size_t>(request.input.size() - done, 1 << 20)),
                             &written, nullptr))
             done += written;
+        std::lock_guard<std::mutex> lock(inputMutex);
         inParent.reset();
     });
 
@@ -206,6 +210,12 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
     if (!stopped && !timedOut && hasProcesses(job.get())) {
         stopReading(outParent.get());
         stopReading(errParent.get());
+        {
+            // A program left running may hold the input open without reading it.
+            std::lock_guard<std::mutex> lock(inputMutex);
+            if (inParent)
+                CancelIoEx(inParent.get(), nullptr);
+        }
         std::lock_guard<std::mutex> lock(activeMutex);
         leftJobs.push_back(job.release());
     }
