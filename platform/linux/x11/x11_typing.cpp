@@ -1,6 +1,8 @@
 #include "x11_typing.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <bitset>
 #include <chrono>
 #include <thread>
@@ -74,6 +76,7 @@ public:
         XChangeKeyboardMapping(display_, int(keycode), perKeycode_, syms.data(), 1);
         bound_.push_back(keycode);
     }
+    bool anyBound() const { return !bound_.empty(); }
     // Gives every key bound so far its own keysyms back.
     void restore()
     {
@@ -245,8 +248,10 @@ void strike(Display* display, const Keyboard& keyboard, const KeyPosition& posit
 
 }  // namespace
 
-int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, int delayMs)
+int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, int delayMs,
+              const std::atomic<bool>* stop)
 {
+    using Clock = std::chrono::steady_clock;
     std::lock_guard<std::mutex> guard(connection.lock());
     Display* display = connection.display();
     Keyboard keyboard(display);
@@ -256,26 +261,45 @@ int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, in
 
     int typed = 0;
     int missing = 0;
+    bool interrupted = false;
+    // Strikes that clients may not have read yet with the keys bound now.
+    std::optional<Clock::time_point> unsettledStrike;
     {
         const LiftedModifiers lifted(display, keyboard);
         for (const Step& step : steps) {
+            // A stop is taken before anything new is typed or bound, never
+            // between a settle and the restore that needs it.
+            if ((step.kind == Step::Strike || step.kind == Step::Bind) && typing::stopped(stop)) {
+                interrupted = true;
+                break;
+            }
             switch (step.kind) {
             case Step::Strike:
                 strike(display, keyboard, step.key);
                 ++typed;
+                if (keyboard.anyBound())
+                    unsettledStrike = Clock::now();
                 if (delayMs > 0) {
                     XSync(display, False);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                    typing::pauseUnlessStopped(delayMs, stop);
                 }
                 break;
             case Step::Bind: keyboard.bind(step.key.keycode, step.keysym); break;
             case Step::Settle:
                 XSync(display, False);
                 std::this_thread::sleep_for(kSettleTime);
+                unsettledStrike.reset();
                 break;
             case Step::Restore: keyboard.restore(); break;
             case Step::Missing: ++missing; break;
             }
+        }
+        if (interrupted && keyboard.anyBound()) {
+            // Typed characters still on bound keys keep them until read.
+            XSync(display, False);
+            if (unsettledStrike)
+                std::this_thread::sleep_until(*unsettledStrike + kSettleTime);
+            keyboard.restore();
         }
         XSync(display, False);
     }
