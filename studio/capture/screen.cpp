@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -40,9 +39,14 @@ QPainterPath outlineOf(QSize size)
 }  // namespace
 
 Screen::Screen(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // Placed by itself, not by a window manager: a monitor that is not a
+    // screen of Qt's own cannot be covered by going full screen.
+    : QWidget(parent,
+              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                  | Qt::X11BypassWindowManagerHint),
       // The screen is read before the overlay covers it.
-      grab_(QPixmap::fromImage(grabPrimaryScreen())),
+      shot_(grabMonitorUnderPointer()),
+      grab_(QPixmap::fromImage(shot_.image)),
       selection_(grab_.size()),
       outline_(outlineOf(grab_.size()))
 {
@@ -58,12 +62,11 @@ Screen::Screen(QWidget* parent)
     }
     dimmed_ = grab_.copy();
     QPainter(&dimmed_).fillRect(dimmed_.rect(), QColor(0, 0, 0, 100));
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        setGeometry(QRect(primary->geometry().topLeft(), grab_.size()));
+    setGeometry(QRect(shot_.global.topLeft(), grab_.size()));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
-    showFullScreen();
+    show();
     raise();
     activateWindow();
     setFocus();
