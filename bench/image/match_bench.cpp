@@ -4,8 +4,9 @@
 //   all of them with their scores) against BM_OpenCvFindAll50 (matchTemplate,
 //   threshold and non-maximum suppression): at most 0.5x.
 // - BM_WaitForLatency (from the picture drawn to imagev's wait returning,
-//   median of 20) against BM_GrabAndSearch (one grab plus one search): at most
-//   1.5x plus one change poll.
+//   median of 20: median_ms) against one grab plus one search measured in the
+//   same rounds (floor_median_ms; BM_GrabAndSearch alone): at most 1.5x plus
+//   one change poll (allowed_ms).
 // - BM_WaitStillScreenCpu: the CPU time of a 10 s wait on a still screen (<0.5 s).
 // - BM_TypeText (2,000 characters of ASCII and CJK into a Qt text field:
 //   characters per second, characters lost) against BM_XdotoolType (xdotool
@@ -21,6 +22,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
 #include <sys/resource.h>
@@ -32,6 +34,9 @@
 #include "tavix.h"
 
 namespace {
+
+// How often a wait looks again while it has no change notice (screen_wait.cpp).
+constexpr double kChangePollMs = 40;
 
 QImage noise(int width, int height, quint32 seed)
 {
@@ -147,10 +152,24 @@ void BM_GrabAndSearch(benchmark::State& state)
 }
 BENCHMARK(BM_GrabAndSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each of 20 rounds: the time from the picture drawn to the wait returning,
+// and the floor measured with the picture on the screen: one grab plus one
+// search. The figures asked for are medians; the mean, lowest and highest
+// latency are shown beside them.
 void BM_WaitForLatency(benchmark::State& state)
 {
     const QImage picture = noise(48, 32, 2);
     const QByteArray url = dataUrl(picture);
+    std::vector<double> latencies, floors;
     for (auto _ : state) {
         QLabel window;
         window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -173,21 +192,35 @@ void BM_WaitForLatency(benchmark::State& state)
         const qint64 shownAt = clock.nsecsElapsed();
         pumpUntil([&] { return done.load(); }, 10000);
         waiting.join();
-        state.SetIterationTime(double(returnedAt - shownAt) / 1e9);
+        const double latency = double(returnedAt - shownAt) / 1e9;
+        latencies.push_back(latency * 1e3);
+        state.SetIterationTime(latency);
+
+        QElapsedTimer floorClock;
+        floorClock.start();
+        const tavix::core::DesktopShot shot = tavix::core::grabDesktop();
+        benchmark::DoNotOptimize(tavix::image::findMatches(shot.image, picture, QRect(), 0.9, 1));
+        floors.push_back(double(floorClock.nsecsElapsed()) / 1e6);
         window.hide();
         pumpFor(100);
     }
+    const double latencyMedian = median(latencies);
+    const double floorMedian = median(floors);
+    state.counters["median_ms"] = latencyMedian;
+    state.counters["mean_ms"] =
+        std::accumulate(latencies.begin(), latencies.end(), 0.0) / double(latencies.size());
+    state.counters["min_ms"] = *std::min_element(latencies.begin(), latencies.end());
+    state.counters["max_ms"] = *std::max_element(latencies.begin(), latencies.end());
+    state.counters["floor_median_ms"] = floorMedian;
+    state.counters["median_per_floor"] = floorMedian > 0 ? latencyMedian / floorMedian : 0;
+    // The allowance: 1.5 floors plus one poll of the wait for a change.
+    state.counters["allowed_ms"] = 1.5 * floorMedian + kChangePollMs;
 }
 BENCHMARK(BM_WaitForLatency)
     ->UseManualTime()
     ->Iterations(20)
     ->Repetitions(1)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    });
+    ->Unit(benchmark::kMillisecond);
 
 double cpuSeconds()
 {
