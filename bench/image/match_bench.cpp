@@ -33,6 +33,10 @@
 #include "image/match_search.h"
 #include "tavix.h"
 
+// After Qt and the engine's headers: Xlib's macros (None, Bool) clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 
 // How often a wait looks again while it has no change notice (screen_wait.cpp).
@@ -161,6 +165,69 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// A window of this bench's own X connection, drawn into with XPutImage: once
+// XSync returns the server holds the pixels, so "drawn" is a known moment
+// (a Qt window is painted some time after it is shown).
+class XPicture {
+public:
+    XPicture(const QImage& picture, QPoint at)
+        : display_(XOpenDisplay(nullptr)), pixels_(picture.convertToFormat(QImage::Format_RGB32))
+    {
+        if (!display_)
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+        window_ = XCreateWindow(display_, DefaultRootWindow(display_), at.x(), at.y(),
+                                unsigned(pixels_.width()), unsigned(pixels_.height()), 0,
+                                CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel, &attributes);
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        image_ =
+            XCreateImage(display_, DefaultVisual(display_, DefaultScreen(display_)), 24, ZPixmap, 0,
+                         reinterpret_cast<char*>(pixels_.bits()), unsigned(pixels_.width()),
+                         unsigned(pixels_.height()), 32, int(pixels_.bytesPerLine()));
+    }
+    ~XPicture()
+    {
+        if (!display_)
+            return;
+        if (image_) {
+            image_->data = nullptr;  // the QImage's memory
+            XDestroyImage(image_);
+        }
+        XFreeGC(display_, gc_);
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+    bool valid() const { return display_ && image_; }
+    // Mapped, black.
+    void showBlack()
+    {
+        XMapRaised(display_, window_);
+        XClearWindow(display_, window_);
+        XSync(display_, False);
+    }
+    void draw()
+    {
+        XPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, unsigned(pixels_.width()),
+                  unsigned(pixels_.height()));
+        XSync(display_, False);
+    }
+    void hide()
+    {
+        XUnmapWindow(display_, window_);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+    QImage pixels_;
+    Window window_ = 0;
+    GC gc_ = nullptr;
+    XImage* image_ = nullptr;
+};
+
 // Each of 20 rounds: the time from the picture drawn to the wait returning,
 // and the floor measured with the picture on the screen: one grab plus one
 // search. The figures asked for are medians; the mean, lowest and highest
@@ -169,12 +236,15 @@ void BM_WaitForLatency(benchmark::State& state)
 {
     const QImage picture = noise(48, 32, 2);
     const QByteArray url = dataUrl(picture);
+    XPicture window(picture, QPoint(700, 500));
+    if (!window.valid()) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
     std::vector<double> latencies, floors;
     for (auto _ : state) {
-        QLabel window;
-        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        window.setPixmap(QPixmap::fromImage(picture));
-        window.setGeometry(QRect(QPoint(700, 500), picture.size()));
+        window.showBlack();
+        pumpFor(100);
         std::atomic<bool> done{false};
         std::atomic<qint64> returnedAt{0};
         QElapsedTimer clock;
@@ -185,10 +255,9 @@ void BM_WaitForLatency(benchmark::State& state)
             returnedAt = clock.nsecsElapsed();
             done = true;
         });
-        pumpFor(150);
-        window.show();
-        // Drawn: the X server has the pixels once Qt has flushed its backing store.
-        QCoreApplication::processEvents();
+        // The wait has searched the screen without the picture by now.
+        pumpFor(300);
+        window.draw();
         const qint64 shownAt = clock.nsecsElapsed();
         pumpUntil([&] { return done.load(); }, 10000);
         waiting.join();
