@@ -7,6 +7,9 @@
 //   median of 20: median_ms) against one grab plus one search measured in the
 //   same rounds (floor_median_ms; BM_GrabAndSearch alone): at most 1.5x plus
 //   one change poll (allowed_ms).
+// - BM_FindFlatOnFlat: a 6 x 6 picture of one colour on a 1920 x 1080 screen of
+//   that colour, where every window matches (no floor: the worst case of the
+//   comparison by colour, watched for its own sake).
 // - BM_WaitStillScreenCpu: the CPU time of a 10 s wait on a still screen (<0.5 s).
 // - BM_TypeText (2,000 characters of ASCII and CJK into a Qt text field:
 //   characters per second, characters lost) against BM_XdotoolType (xdotool
@@ -89,6 +92,22 @@ void BM_FindAll50(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_FindAll50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A picture of one colour on a screen of that colour: every window matches,
+// the worst case of the comparison by colour.
+void BM_FindFlatOnFlat(benchmark::State& state)
+{
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QImage templ(6, 6, QImage::Format_RGB32);
+    templ.fill(Qt::black);
+    const int max = int(state.range(0));
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = tavix::image::findMatches(screen, templ, QRect(), 0.9, max).matches.size();
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_FindFlatOnFlat)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenCvFindAll50(benchmark::State& state)
 {

@@ -9,10 +9,6 @@ namespace tavix::image {
 
 namespace {
 
-// matchTemplate's float sums of squares may be off by about 1e-6 of the
-// largest they could be.
-constexpr double kFloatSlack = 1e-5;
-
 double valuesOf(const ScoredTemplate& templ)
 {
     return 3.0 * double(templ.area());
@@ -67,25 +63,41 @@ double exactDifferenceScore(const cv::Mat& bgra, cv::Point at, const ScoredTempl
 std::vector<Scored> oneColourTemplateCandidates(const cv::Mat& bgra, const ScoredTemplate& templ,
                                                 double minScore, Match* best)
 {
-    cv::Mat bgr, differences;
-    cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
-    cv::matchTemplate(bgr, templ.bgr(), differences, cv::TM_SQDIFF);
+    // The squared difference of a window from one colour c needs only the
+    // window's sums: per channel, sum(I^2) - 2 c sum(I) + n c^2. Box filters
+    // give the sums of every window at a cost that does not grow with the
+    // template; in doubles they are exact.
+    const cv::Size size(templ.cols(), templ.rows());
+    const cv::Size positions(bgra.cols - size.width + 1, bgra.rows - size.height + 1);
+    const std::int64_t n = templ.area();
+    cv::Mat channels[4];
+    cv::split(bgra, channels);
+    cv::Mat differences(positions, CV_64F, cv::Scalar(0));
+    const cv::Rect valid(cv::Point(0, 0), positions);
+    for (int c = 0; c < 3; ++c) {
+        // One colour: each channel's sum is n times its value.
+        const double colour = double(templ.channelSum(c) / n);
+        cv::Mat sums, squares;
+        cv::boxFilter(channels[c], sums, CV_64F, size, cv::Point(0, 0), false, cv::BORDER_CONSTANT);
+        cv::sqrBoxFilter(channels[c], squares, CV_64F, size, cv::Point(0, 0), false,
+                         cv::BORDER_CONSTANT);
+        differences +=
+            squares(valid) - (2 * colour) * sums(valid) + cv::Scalar(double(n) * colour * colour);
+    }
     const double values = valuesOf(templ);
-    // The float sums may miss the exact ones by their rounding: every
-    // position within it is kept and scored exactly later.
-    const double slack = kFloatSlack * values * 255.0 * 255.0;
+    double least = 0;
+    cv::Point at;
+    cv::minMaxLoc(differences, &least, nullptr, &at, nullptr);
+    *best = Match{at, differenceScore(least, values)};
+    // Compared as sums, without a root for each of the screen's positions.
+    const double distance = std::max(0.0, 1.0 - minScore) * 255.0;
+    const double limit = distance * distance * values;
     std::vector<Scored> out;
-    *best = Match{cv::Point(0, 0), -1};
     for (int y = 0; y < differences.rows; ++y) {
-        const float* row = differences.ptr<float>(y);
-        for (int x = 0; x < differences.cols; ++x) {
-            const double score = differenceScore(double(row[x]), values);
-            if (score > best->score)
-                *best = Match{cv::Point(x, y), score};
-            const double loosest = differenceScore(double(row[x]) - slack, values);
-            if (loosest >= minScore)
-                out.push_back({cv::Point(x, y), float(score), float(loosest - score)});
-        }
+        const double* row = differences.ptr<double>(y);
+        for (int x = 0; x < differences.cols; ++x)
+            if (row[x] <= limit)
+                out.push_back({cv::Point(x, y), float(differenceScore(row[x], values)), 0});
     }
     return out;
 }

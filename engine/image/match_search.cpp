@@ -42,15 +42,27 @@ bool sameOccurrence(const cv::Point& a, const cv::Point& b, const cv::Size& size
 std::vector<Match> thin(std::vector<Scored>& candidates, const cv::Size& size, int max,
                         double threshold, const std::function<double(cv::Point)>& exact)
 {
-    std::sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& b) {
+    const auto better = [](const Scored& a, const Scored& b) {
         if (a.score != b.score)
             return a.score > b.score;
         return a.at.y != b.at.y ? a.at.y < b.at.y : a.at.x < b.at.x;
-    });
+    };
+    // Sorted only as far as the thinning gets: a screen where every window
+    // matches (one colour on that colour) has millions of candidates, of
+    // which the first few hundred fill `max`.
+    constexpr std::size_t kFirstSorted = 1024;
+    std::size_t sorted = 0;
     std::vector<Match> kept;
-    for (const Scored& c : candidates) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (int(kept.size()) >= max)
             break;
+        if (i == sorted) {
+            sorted = std::min(candidates.size(), std::max(kFirstSorted, 2 * sorted));
+            std::partial_sort(candidates.begin() + std::ptrdiff_t(i),
+                              candidates.begin() + std::ptrdiff_t(sorted), candidates.end(),
+                              better);
+        }
+        const Scored& c = candidates[i];
         const bool shadowed = std::any_of(kept.begin(), kept.end(), [&](const Match& k) {
             return sameOccurrence(k.at, c.at, size);
         });
