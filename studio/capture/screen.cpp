@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "control_widget.h"
@@ -39,11 +41,7 @@ QPainterPath outlineOf(QSize size)
 }  // namespace
 
 Screen::Screen(QWidget* parent)
-    // Placed by itself, not by a window manager: a monitor that is not a
-    // screen of Qt's own cannot be covered by going full screen.
-    : QWidget(parent,
-              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                  | Qt::X11BypassWindowManagerHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       // The screen is read before the overlay covers it.
       shot_(grabMonitorUnderPointer()),
       grab_(QPixmap::fromImage(shot_.image)),
@@ -62,14 +60,36 @@ Screen::Screen(QWidget* parent)
     }
     dimmed_ = grab_.copy();
     QPainter(&dimmed_).fillRect(dimmed_.rect(), QColor(0, 0, 0, 100));
-    setGeometry(QRect(shot_.global.topLeft(), grab_.size()));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
-    show();
+    coverMonitor();
     raise();
     activateWindow();
     setFocus();
+}
+
+void Screen::coverMonitor()
+{
+    const QRect area(shot_.global.topLeft(), grab_.size());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto own = std::find_if(screens.begin(), screens.end(),
+                                  [&](const QScreen* s) { return s->geometry() == area; });
+    if (own != screens.end()) {
+        // A screen of Qt's own: full screen on it, over panels, with the
+        // keyboard focus the window manager gives.
+        create();
+        windowHandle()->setScreen(*own);
+        setGeometry(area);
+        showFullScreen();
+        return;
+    }
+    // A monitor Qt knows only as part of a larger screen (RandR monitors laid
+    // over one output): placed by itself, since full screen would cover the
+    // whole output.
+    setWindowFlag(Qt::X11BypassWindowManagerHint);
+    setGeometry(area);
+    show();
 }
 
 Screen::~Screen()

@@ -62,6 +62,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the overlay over the grabbed monitor.
+    void coverMonitor();
     void reportGrabFailure();
     void updatePreview();
     void updateSizeLabel();
