@@ -18,13 +18,13 @@ TX_BEGIN_DECLS
  * when characters could not be typed. An empty text types nothing: true.
  * While typing is interrupted (TX_keys_interrupt) it stops between two
  * characters: what was typed is the start of `text`, keys bound for the
- * while get their own symbols back and held modifiers are pressed again;
- * false with a log line. */
+ * while get their own symbols back as after a whole text and held modifiers
+ * are pressed again; false with a log line. */
 TX_EXPORT bool TX_keys_typeText(const char* text, int delayMs);
 
-/* on = true: typing in progress stops within about half a second (the time
- * the focused program is given to read keys bound for the while before they
- * are given back), and later typing types nothing, until called with false.
+/* on = true: typing in progress stops before its next character (a pause
+ * between characters is cut short), and later typing types nothing, until
+ * called with false.
  * Safe from any thread: a host calls it when it stops a script, and again
  * before the next one starts. */
 TX_EXPORT void TX_keys_interrupt(bool on);

@@ -1,6 +1,6 @@
 // Typing stopped part way, as a run's stop does from another thread: typing
-// ends soon after, what arrived is the start of the text, the keyboard map is
-// as before and a modifier the user holds is still held.
+// ends soon after, what arrived is the start of the text, a modifier the user
+// holds is still held, and the keyboard map is as before once typing rests.
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -20,9 +20,8 @@
 
 namespace {
 
-// Well under the time the whole text takes; the stop's own cost is the time
-// clients get to read keys bound for the while (300 ms) and a flush.
-constexpr qint64 kStopBoundMs = 2000;
+// Well under the time each whole text takes (several seconds).
+constexpr qint64 kStopBoundMs = 1000;
 
 class XClient {
 public:
@@ -164,10 +163,12 @@ TEST_F(TypingStop, AStopFromAnotherThreadEndsTypingSoonWithAStartOfTheText)
         EXPECT_LT(arrived.size(), c.text.size());
         EXPECT_TRUE(c.text.startsWith(arrived))
             << "arrived: " << arrived.right(30).toStdString() << " (" << arrived.size() << ")";
-        EXPECT_EQ(x.keyboardMap(), mapBefore) << "the keyboard map is as it was";
         EXPECT_TRUE(x.keyDown(XK_Shift_L)) << "the held Shift is held again";
         x.press(XK_Shift_L, false);
     }
+    // Keys bound for the while are given back once typing has rested.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x.keyboardMap() == mapBefore; }, 15000))
+        << "the keyboard map is as it was";
 }
 
 TEST_F(TypingStop, WhileInterruptedNothingIsTypedUntilTurnedOff)
@@ -181,7 +182,6 @@ TEST_F(TypingStop, WhileInterruptedNothingIsTypedUntilTurnedOff)
         << field.toPlainText().toStdString();
     typist.join();
     EXPECT_TRUE(typed);
-    EXPECT_EQ(x.keyboardMap(), mapBefore);
 }
 
 }  // namespace
