@@ -351,8 +351,10 @@ int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, in
             case Step::Bind: keyboard.bind(step.key.keycode, step.keysym); break;
             case Step::Settle:
                 XSync(display, False);
+                // A stop may cut it short: the keys then linger for their
+                // readers, bound as they are.
                 if (!lastSettle)
-                    std::this_thread::sleep_for(kSettleTime);
+                    typing::pauseUnlessStopped(int(kSettleTime.count()), stop);
                 break;
             case Step::Restore: lingering.hold(keyboard.takeBound()); break;
             case Step::Missing: ++missing; break;
