@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <numeric>
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
@@ -263,7 +264,7 @@ void BM_WaitForLatency(benchmark::State& state)
     std::vector<double> latencies, floors;
     for (auto _ : state) {
         window.showBlack();
-        pumpFor(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::atomic<bool> done{false};
         std::atomic<qint64> returnedAt{0};
         QElapsedTimer clock;
@@ -274,11 +275,12 @@ void BM_WaitForLatency(benchmark::State& state)
             returnedAt = clock.nsecsElapsed();
             done = true;
         });
-        // The wait has searched the screen without the picture by now.
-        pumpFor(300);
+        // The wait has searched the screen without the picture by now. This
+        // thread sleeps meanwhile rather than spin an event loop, which would
+        // take the processor from the wait it measures.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         window.draw();
         const qint64 shownAt = clock.nsecsElapsed();
-        pumpUntil([&] { return done.load(); }, 10000);
         waiting.join();
         const double latency = double(returnedAt - shownAt) / 1e9;
         latencies.push_back(latency * 1e3);
@@ -290,7 +292,6 @@ void BM_WaitForLatency(benchmark::State& state)
         benchmark::DoNotOptimize(tavix::image::findMatches(shot.image, picture, QRect(), 0.9, 1));
         floors.push_back(double(floorClock.nsecsElapsed()) / 1e6);
         window.hide();
-        pumpFor(100);
     }
     const double latencyMedian = median(latencies);
     const double floorMedian = median(floors);
