@@ -168,6 +168,7 @@ void RunJs::stop()
         running_.store(false);
         // Engine waits (imagev.waitFor, ...) end at once instead of at their deadline.
         TX_wait_interrupt(true);
+        TX_keys_interrupt(true);  // and cs.typeText between two characters
         pendingControls_.clear();
     }
     emit debugRunNum(-1, QString());
@@ -219,6 +220,7 @@ void RunJs::runJs()
         stopped = stopRequested_;
         if (!stopped) {
             TX_wait_interrupt(false);  // a stop of an earlier run no longer counts
+            TX_keys_interrupt(false);
             running_.store(true);
             debugger_ = new ScriptDebugger(engine, this);
             prepareDebugger(*debugger_);

@@ -79,6 +79,7 @@ void StopSignals::watch()
 void StopSignals::abortRun()
 {
     TX_wait_interrupt(true);  // a script in imagev.waitFor comes back to be aborted
+    TX_keys_interrupt(true);  // and one in cs.typeText
     // A program the script waits for would hold the abort off until it ends.
     stopRunWork();
     // The abort must come from the evaluating thread; the engine serves
