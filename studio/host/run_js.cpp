@@ -1,25 +1,27 @@
 #include "run_js.h"
 
+#include <QCoreApplication>
 #include <QDebug>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <initializer_list>
+#include <memory>
 
 #include "bindings/held_input.h"
+#include "engine_calls.h"
+#include "host_state.h"
+#include "pending_jobs.h"
 #include "script_debugger.h"
 #include "run_stop.h"
 #include "script_file_name.h"
 #include "tavix.h"
 #include "tavix_mgr.h"
+#include "trace_log.h"
 #include "trace_output.h"
 #include "trace_texts.h"
 
 namespace vantor {
 
 namespace {
-
-// How often an evaluation looks at the run thread's events, where a stop's
-// abort waits for loops that pass no statement (`while (true) {}`).
-constexpr int kStopCheckMs = 50;
 
 const QString kFileName = QLatin1String(kScriptFileName);
 
@@ -142,19 +144,19 @@ void RunJs::resume()
 
 void RunJs::nextStepInto()
 {
-    qDebug() << trace::kNextStepInto;
+    trace::errorOutput(trace::kNextStepInto);
     control([](ScriptDebugger& debugger) { debugger.stepInto(); });
 }
 
 void RunJs::nextStepOver()
 {
-    qDebug() << trace::kNextStepOver;
+    trace::errorOutput(trace::kNextStepOver);
     control([](ScriptDebugger& debugger) { debugger.stepOver(); });
 }
 
 void RunJs::nextStepOut()
 {
-    qDebug() << trace::kNextStepOut;
+    trace::errorOutput(trace::kNextStepOut);
     control([](ScriptDebugger& debugger) { debugger.stepOut(); });
 }
 
@@ -174,25 +176,13 @@ void RunJs::stop()
     {
         std::lock_guard<std::mutex> lock(controlMutex_);
         // Without a debugger yet, runJs() sees the request and never evaluates.
+        // The debugger interrupts the engine, also in a loop that calls nothing.
         if (debugger_)
             debugger_->abort();
     }
     // A program the run thread waits for would hold the stop off until it
-    // ends; killed after the abort, so that no statement runs after it.
+    // ends; killed after the interrupt, so that no statement runs after it.
     stopRunWork();
-    // The debugger aborts at the next statement; a loop without statements
-    // is reached through the run thread's events, which the engine serves
-    // while it evaluates.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // Only this run's own evaluation: once it has ended, the engine
-            // may be another run's.
-            QScriptEngine* engine = TavixMgr::instance()->engine();
-            if (!finished_ && engine->isEvaluating())
-                engine->abortEvaluation();
-        },
-        Qt::QueuedConnection);
 }
 
 void RunJs::prepareDebugger(ScriptDebugger& debugger)
@@ -212,7 +202,9 @@ void RunJs::runJs()
             return;  // a run object serves one run
         started_ = true;
     }
-    QScriptEngine* engine = TavixMgr::instance()->engine();
+    // An engine of the run's own, made on its thread: every run starts with
+    // the kit's globals only and an empty module cache.
+    std::unique_ptr<QJSEngine> engine = TavixMgr::instance()->newEngine();
     bool stopped = false;
     {
         std::lock_guard<std::mutex> lock(controlMutex_);
@@ -220,7 +212,7 @@ void RunJs::runJs()
         if (!stopped) {
             TX_wait_interrupt(false);  // a stop of an earlier run no longer counts
             running_.store(true);
-            debugger_ = new ScriptDebugger(engine, this);
+            debugger_ = new ScriptDebugger(engine.get(), this);
             prepareDebugger(*debugger_);
             for (Control& apply : pendingControls_)
                 apply(*debugger_);
@@ -228,13 +220,13 @@ void RunJs::runJs()
         }
     }
     if (!stopped) {
-        const int interval = engine->processEventsInterval();
-        engine->setProcessEventsInterval(kStopCheckMs);
-        engine->evaluate(script_, kFileName, 1);
-        engine->setProcessEventsInterval(interval);
+        const ScriptOutcome outcome = evaluateScript(*engine, script_, kFileName, 1);
+        if (outcome.threw)
+            debugger_->reportUncaught(outcome, kFileName);
+        // Promise reactions the script started run before its end.
+        else
+            runPendingJobs(*engine);
     }
-    // Nothing of this run may leak into the next evaluation.
-    engine->clearExceptions();
     // A stop, an exception or a script that forgot its up calls must not
     // leave a button or key down on the desktop after the run.
     const QString released = HeldInput::instance().releaseAll();
@@ -252,6 +244,8 @@ void RunJs::runJs()
         }
         finished_ = true;
     }
+    setScriptEngine(nullptr);
+    engine.reset();
     emit endThread();
     ended_.store(true);
 }

@@ -1,5 +1,5 @@
-// One run of a script on a thread of its own: evaluates the text in the
-// shared engine with a debugger attached and reports back by signals. Built
+// One run of a script on a thread of its own: evaluates the text in a script
+// engine of its own with a debugger attached and reports back by signals. Built
 // and prepared on the studio's thread, then moved to its run thread, whose
 // `started` signal calls runJs(). Never restarted.
 #pragma once

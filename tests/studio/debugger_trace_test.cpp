@@ -1,13 +1,16 @@
-// The debugger's console trace. Each start of a run is compared byte for byte
-// with the standard error it gave when the trace was first written line by
-// line (tests/studio/trace_fixtures); a stopped run keeps every line written
-// before the stop; buffered lines reach the file on their own within a while.
+// The debugger's console trace. It is off unless its logging rule turns it on
+// (a busy loop must not fill the session log). With the rule, each start of a
+// run is compared byte for byte with the standard error recorded in
+// tests/studio/trace_fixtures; a stopped run keeps every line written before
+// the stop; buffered lines reach the file on their own within a while.
 //
 // VANTOR_WRITE_TRACE_FIXTURES=1 rewrites the fixtures from the current code.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QObject>
-#include <QScriptEngine>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <functional>
@@ -18,10 +21,11 @@
 #include "run_js.h"
 #include "script_harness.h"
 #include "std_capture.h"
-#include "tavix_mgr.h"
 
 namespace vantor::test {
 namespace {
+
+const QString kTraceRules = QStringLiteral("tavix.trace.debug=true\ntavix.variables.debug=true");
 
 // Statements, a function stepped into and over, a loop, a log line, the
 // diagnostics of a failed require between statements and an uncaught exception.
@@ -149,7 +153,9 @@ protected:
         // The manager writes lines of its own when it is built: not a run's.
         StdCapture quiet(STDERR_FILENO);
         evaluate(QStringLiteral("var warmedUp = 1;"));
+        QLoggingCategory::setFilterRules(kTraceRules);
     }
+    static void TearDownTestSuite() { QLoggingCategory::setFilterRules(QString()); }
 };
 
 TEST_F(DebuggerTrace, EveryStartModeWritesTheSameStandardErrorAsBefore)
@@ -186,40 +192,53 @@ TEST_F(DebuggerTrace, EveryStartModeWritesTheSameStandardErrorAsBefore)
     }
 }
 
-// Runs through the run controls, standard output and error taken into files.
-using StoppedTrace = RunFixture;
+// Runs through the run controls, standard output and error taken into files,
+// with the trace turned on.
+class StoppedTrace : public RunFixture {
+protected:
+    void SetUp() override
+    {
+        QLoggingCategory::setFilterRules(kTraceRules);
+        RunFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        RunFixture::TearDown();
+        QLoggingCategory::setFilterRules(QString());
+    }
+};
 
 TEST_F(StoppedTrace, AStoppedRunKeepsEveryLineWrittenBeforeTheStop)
 {
-    // Each pass of the loop is one statement with its two trace lines.
-    useScript(QStringLiteral("var spun = 0;\nlog.info('spinning');\nwhile (true) { spun++; }\n"));
+    // Each pass writes its log line and the trace of its two lines.
+    useScript(
+        QStringLiteral("var spun = 0;\nwhile (true) {\n  log.info('pass ' + (++spun));\n}\n"));
     controls.run();
-    ASSERT_TRUE(waitForEvent("log spinning"));
-    // Into the loop, with lines written out and lines still held (each pass
-    // is some twenty bytes of trace).
+    ASSERT_TRUE(waitForEvent("log pass 3"));
+    // Into the loop, with lines written out and lines still held.
     QTest::qWait(20);
     controls.stop();
     ASSERT_TRUE(waitForEnd());
-    const int spun = TavixMgr::instance()->engine()->globalObject().property("spun").toInt32();
-    ASSERT_GT(spun, 0);
-    // On the file by the end of the run, without any flush of this test's.
+    const QStringList passes = events.filter(QRegularExpression("^log pass "));
+    ASSERT_FALSE(passes.isEmpty());
+    const int spun = passes.last().mid(9).toInt();
+    // On the file by the end of the run, without any flush of this test's:
+    // the last pass the studio heard of, and the trace of every pass before it.
     const QByteArray trace = err->bytesOnFile();
-    // Two statements before the loop and one per pass that ran. The abort
-    // may also land between a statement's trace and its execution: one more.
-    const int traced = trace.count("positionChange\ninfo\n");
-    EXPECT_GE(traced, spun + 2);
-    EXPECT_LE(traced, spun + 3);
+    EXPECT_TRUE(trace.contains(QStringLiteral("pass %1\n").arg(spun).toUtf8()));
+    EXPECT_GE(trace.count("positionChange\ninfo\n"), spun + 1);
     EXPECT_TRUE(trace.endsWith("mode\n")) << trace.right(200).constData();
 }
 
 TEST_F(StoppedTrace, BufferedLinesReachTheFileWhileTheScriptSpins)
 {
     // No pause, no log line, no exception and no end: the script spins in a
-    // loop that passes no statement, yet its lines must show.
-    useScript(QStringLiteral("var first = 1;\nvar second = 2;\nvar third = 3;\nwhile (true) {}\n"));
+    // loop that passes no new line (it shares the line of the statement
+    // before), yet the lines written before it must show.
+    useScript(QStringLiteral("var first = 1;\nvar second = 2;\nvar third = 3; while (true) {}\n"));
     controls.run();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return err->bytesOnFile().count("positionChange\ninfo\n") == 4; }, 5000))
+        [&] { return err->bytesOnFile().count("positionChange\ninfo\n") == 3; }, 5000))
         << err->bytesOnFile().constData();
     controls.stop();
     ASSERT_TRUE(waitForEnd());
@@ -250,6 +269,33 @@ TEST_F(StoppedTrace, LinesOfTheStudiosThreadAndTheRunThreadNeverMix)
     }
     // The start, every press, the stop and the end.
     EXPECT_EQ(modes, 1 + 300 + 2);
+}
+
+// Without the logging rule a busy run stays quiet: the studio's standard
+// error ends up in the session log.
+using QuietTrace = RunFixture;
+
+TEST_F(QuietTrace, ABusyLoopWritesAlmostNothingWithoutTheRule)
+{
+    QLoggingCategory::setFilterRules(QString());
+    useScript(QStringLiteral("var n = 0;\nwhile (true) {\n  n++;\n  if (n < 0)\n    n = 0;\n}\n"));
+    controls.run();
+    QElapsedTimer spinning;
+    spinning.start();
+    QTest::qWait(3000);
+    controls.stop();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_GE(spinning.elapsed(), 3000);
+    EXPECT_LT(err->bytesOnFile().size(), 10 * 1024) << err->tail(20).toStdString();
+    EXPECT_FALSE(err->bytesOnFile().contains("positionChange"));
+    // The same loop with the rule: the trace is there.
+    QLoggingCategory::setFilterRules(kTraceRules);
+    controls.run();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return err->bytesOnFile().contains("positionChange\ninfo\n"); }, 5000));
+    controls.stop();
+    ASSERT_TRUE(waitForEnd());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 }  // namespace

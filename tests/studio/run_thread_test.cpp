@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "run_fixture.h"
 #include "run_js.h"
 #include "script_harness.h"
+#include "tavix_mgr.h"
 
 namespace vantor::test {
 namespace {
@@ -95,18 +97,27 @@ TEST_F(RunThread, TopLevelViewShowsTheScriptsGlobalsAfterTheHostObjects)
     useScript(QStringLiteral("var %1 = 1;\nvar %2 = 'two';\n").arg(first, second), {2});
     controls.debug();
     ASSERT_TRUE(waitForEvent("vars"));
-    const QStringList names = lastViewNames();
-    ASSERT_FALSE(names.isEmpty());
-    EXPECT_EQ(names.first(), "ocr");
-    for (const char* hidden : {"cs", "log", "require", "Math"})
-        EXPECT_FALSE(names.contains(hidden)) << hidden;
+    // The script's own globals only: none of the kit's objects.
+    EXPECT_EQ(lastViewNames(), (QStringList{first, second}));
     EXPECT_EQ(lastView().value(first), "1");
     EXPECT_EQ(lastView().value(second), "undefined");  // declared, not yet assigned
     controls.run();
     ASSERT_TRUE(waitForEnd());
-    // The whole global object went to the output, host objects included.
-    EXPECT_TRUE(out->text().contains("cs = [object Object]\n"));
-    EXPECT_TRUE(out->text().contains(first + " = 1\n"));
+    // The variables go to the output only while their logging category is on.
+    EXPECT_FALSE(out->text().contains(first + " = 1\n"));
+}
+
+TEST_F(RunThread, VariableLinesGoToTheOutputWithTheirLoggingRule)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("tavix.variables.debug=true"));
+    useScript(QStringLiteral("var shownOnce = [1, 2];\nvar more = 2;\n"), {2});
+    controls.debug();
+    ASSERT_TRUE(waitForEvent("vars"));
+    controls.run();
+    ASSERT_TRUE(waitForEnd());
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_TRUE(out->text().contains("shownOnce = [1, 2]\n")) << out->text().toStdString();
+    EXPECT_FALSE(out->text().contains("cs = ")) << out->text().toStdString();
 }
 
 TEST_F(RunThread, ViewShowsObjectsByKindAndNeverRunsAccessors)
@@ -124,8 +135,8 @@ TEST_F(RunThread, ViewShowsObjectsByKindAndNeverRunsAccessors)
         controls.stepInto();
     }
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(lastView().value("kindObject"), "[object Object]");
-    EXPECT_EQ(lastView().value("kindArray"), "[object Object]");
+    EXPECT_EQ(lastView().value("kindObject"), "{a: 1}");
+    EXPECT_EQ(lastView().value("kindArray"), "[1, 2]");
     EXPECT_EQ(lastView().value("kindText"), "x");
     EXPECT_EQ(lastView().value("kindGetter"), "[accessor]");
     // The getter never ran: no log line and no pause on its line.
@@ -366,6 +377,11 @@ TEST_F(RunThread, ExceptionThrownInsideAModuleIsReportedOnceAtTheRequire)
     EXPECT_EQ(events, (QStringList{at(2, "require('thrower.js');"), report, kEnd, kEndThread}));
     EXPECT_TRUE(out->text().contains("2\trequire('thrower.js');\n"));
     EXPECT_FALSE(out->text().contains("3\tthrow new Error('from module');"));
+    // The log names the module's own file and line, then the require.
+    const QStringList place = logTexts.filter("uncaught").value(0).split('\n');
+    ASSERT_EQ(place.size(), 3) << logTexts.join(" | ").toStdString();
+    EXPECT_EQ(place[1], "    at " + folder.file("thrower.js") + ":3");
+    EXPECT_EQ(place[2], QStringLiteral("    at example.js:2"));
 }
 
 TEST_F(RunThread, ExceptionsCaughtAcrossHostFunctionsAreNotReported)
@@ -404,18 +420,19 @@ TEST_F(RunThread, UncaughtExceptionsAreReportedOnceAtTheFailingLine)
         const char* message;
     };
     const Case cases[] = {
-        // The failing expression sits lines after its statement's start.
-        {"var x = 1,\n    y = 2,\n    z = undefinedVar;\n", 3, "    z = undefinedVar;",
-         "ReferenceError: Can't find variable: undefinedVar"},
+        // The failing expression sits lines after its statement's start: the
+        // script engine knows the statement's line.
+        {"var x = 1,\n    y = 2,\n    z = undefinedVar;\n", 1, "var x = 1,",
+         "ReferenceError: undefinedVar is not defined"},
         {"var o = {};\nfor (var i = 0; i < (i == 1 ? o.x.y : 5); i++) {\n  i;\n}\n", 2,
          "for (var i = 0; i < (i == 1 ? o.x.y : 5); i++) {",
-         "TypeError: Result of expression 'o.x' [undefined] is not an object."},
+         "TypeError: Cannot read property 'y' of undefined"},
         // Out of a callback, through the host function that called it.
         {"var list = [1, 2];\nlist.forEach(function (v) {\n  throw new Error('cb ' + v);\n});\n", 3,
          "  throw new Error('cb ' + v);", "Error: cb 1"},
         // A plain value knows no line: the statement's.
         {"var a = 1;\nthrow 'plain';\n", 2, "throw 'plain';", "plain"},
-        {"var a = 1;\nvar b = ;\n", 2, "var b = ;", "SyntaxError: Parse error"},
+        {"var a = 1;\nvar b = ;\n", 2, "var b = ;", "SyntaxError: Unexpected token `;'"},
     };
     for (const Case& c : cases) {
         events.clear();
@@ -581,15 +598,18 @@ TEST_F(RunThread, RunPressedRightAfterAnEndStartsANewRun)
     EXPECT_EQ(events, (QStringList{"log once", kEnd, kEndThread, "log once", kEnd, kEndThread}));
 }
 
-TEST_F(RunThread, LaterRunsSeeTheGlobalsOfEarlierOnes)
+TEST_F(RunThread, EachRunStartsWithFreshGlobals)
 {
-    useScript("var carried = 41;\n");
+    useScript("var carried = 41;\nfunction leftOver() {}\ncs.extra = 1;\n");
     controls.run();
     ASSERT_TRUE(waitForEnd());
-    useScript("log.info('carried ' + (carried + 1));\n");
+    useScript(
+        "log.info([typeof carried, typeof leftOver, typeof cs.extra, typeof "
+        "cs.mouseMove].join());\n");
     controls.run();
     ASSERT_TRUE(waitForEnd());
-    EXPECT_TRUE(events.contains("log carried 42"));
+    EXPECT_TRUE(events.contains("log undefined,undefined,undefined,function"))
+        << events.join(" | ").toStdString();
 }
 
 int threadCount()
@@ -617,6 +637,8 @@ TEST_F(RunThread, TwoHundredStartsAndStopsInARow)
     }
     EXPECT_EQ(endSpy->count(), 201);
     EXPECT_EQ(threadCount(), threadsBefore);
+    // Each run's engine went with it: the manager's own is the one left.
+    EXPECT_EQ(TavixMgr::liveEngines(), 1);
 }
 
 }  // namespace
