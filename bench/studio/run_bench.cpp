@@ -1,6 +1,8 @@
 // The counting loop of a run, as loop iterations per second of process time:
-// on a bare QJSEngine (no debugger), in a studio engine with the debugger
-// attached in Run mode (no breakpoints), and with the debugger's trace on;
+// on a bare QJSEngine (no debugger); in a studio engine with the debugger as
+// the studio's Run mode makes it (no line hooks); with the line hooks of a
+// Debug run, between its pauses (no breakpoints); and with the hooks and the
+// debugger's trace on;
 // next to the same loop on a bare Qt Script engine without and with an agent
 // (the old script engine, measured in the same run: "of_qtscript" and
 // "of_qtscript_agent" are the shares of those rates). Then the time from a
@@ -87,11 +89,22 @@ void BM_CountingLoopWithoutDebugger(benchmark::State& state)
 }
 BENCHMARK(BM_CountingLoopWithoutDebugger)->Unit(benchmark::kMillisecond);
 
-// The studio's Run mode: a run's own engine with the debugger attached.
+// The studio's Run mode: a run's own engine with its debugger, as a run
+// started with the run control gets it.
+void BM_CountingLoopStudioRunMode(benchmark::State& state)
+{
+    std::unique_ptr<QJSEngine> engine = TavixMgr::instance()->newEngine();
+    ScriptDebugger debugger(engine.get(), nullptr, RunJs::hooksFor(StartMode::Run));
+    debugger.setMode(ScriptDebugger::Run);
+    runCountingLoop(state, *engine);
+}
+BENCHMARK(BM_CountingLoopStudioRunMode)->Unit(benchmark::kMillisecond);
+
+// A Debug run between its pauses: the line hooks attached, no breakpoints.
 void BM_CountingLoopWithDebugger(benchmark::State& state)
 {
     std::unique_ptr<QJSEngine> engine = TavixMgr::instance()->newEngine();
-    ScriptDebugger debugger(engine.get(), nullptr);
+    ScriptDebugger debugger(engine.get(), nullptr, RunJs::hooksFor(StartMode::Debug));
     debugger.setMode(ScriptDebugger::Run);
     runCountingLoop(state, *engine);
 }
@@ -102,7 +115,7 @@ void BM_CountingLoopWithDebuggerTrace(benchmark::State& state)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("tavix.trace.debug=true"));
     std::unique_ptr<QJSEngine> engine = TavixMgr::instance()->newEngine();
-    ScriptDebugger debugger(engine.get(), nullptr);
+    ScriptDebugger debugger(engine.get(), nullptr, RunJs::hooksFor(StartMode::Run));
     debugger.setMode(ScriptDebugger::Run);
     runCountingLoop(state, *engine);
     QLoggingCategory::setFilterRules(QString());

@@ -56,20 +56,28 @@ QString uncaughtReport(const ScriptOutcome& outcome)
     return lines.join(QLatin1Char('\n'));
 }
 
-ScriptDebugger::ScriptDebugger(QJSEngine* engine, DebuggerListener* listener)
-    : d_(new ScriptDebuggerPrivate(engine->handle(), this)), engine_(engine), listener_(listener)
+ScriptDebugger::ScriptDebugger(QJSEngine* engine, DebuggerListener* listener, Hooks hooks)
+    : d_(new ScriptDebuggerPrivate(engine->handle(), this)),
+      engine_(engine),
+      listener_(listener),
+      hooks_(hooks)
 {
     d_->hostNames = globalNames(*engine);
-    engine->handle()->setDebugger(d_.data());
+    if (hooks == WithLineHooks)
+        engine->handle()->setDebugger(d_.data());
 }
 
 ScriptDebugger::~ScriptDebugger()
 {
-    if (d_) {
-        d_->aborting.store(true);
-        d_->detach();
-        d_->gate.abandon();
+    if (!d_)
+        return;
+    if (hooks_ == WithoutLineHooks) {
+        delete d_.data();
+        return;
     }
+    d_->aborting.store(true);
+    d_->detach();
+    d_->gate.abandon();
 }
 
 void ScriptDebugger::setMode(Mode mode)

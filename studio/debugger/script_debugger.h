@@ -18,17 +18,24 @@ class ScriptDebuggerPrivate;
 class ScriptDebugger {
 public:
     enum Mode { Run = 0, StepInto = 1, StepOver = 2, StepOut = 3, Finished = 4 };
+    // Whether the engine calls the debugger at every line. Code the engine
+    // compiles with line hooks runs in its interpreter only, and a plain
+    // loop takes two to seven times as long; code compiled without them can
+    // never pause (breakpoints and steps do nothing), but is stopped all the same.
+    enum Hooks { WithoutLineHooks, WithLineHooks };
 
-    // Attaches a new hook to `engine`, which must not have evaluated any
-    // script code of the run yet (code compiled before has no line hooks) and
-    // must not have had a debugger before; the engine owns the hook. The
-    // names on the global object now are the kit's own: the variable view
-    // leaves them out. `listener` (not owned, may be null) receives
-    // positions, variable views and uncaught exceptions. While the debugger
-    // lives its error trace is buffered.
-    ScriptDebugger(QJSEngine* engine, DebuggerListener* listener);
+    // Serves `engine`, which must not have evaluated any script code of the
+    // run yet and must not have had a debugger before. With line hooks, a
+    // new hook is attached to it (the engine owns it). The names on the
+    // global object now are the kit's own: the variable view leaves them
+    // out. `listener` (not owned, may be null) receives positions, variable
+    // views and uncaught exceptions. While the debugger lives its error
+    // trace is buffered.
+    ScriptDebugger(QJSEngine* engine, DebuggerListener* listener, Hooks hooks = WithLineHooks);
     // Leaves the hook inert on the engine.
     ~ScriptDebugger();
+    // Whether breakpoints and steps can pause the script (it has line hooks).
+    bool canPause() const { return hooks_ == WithLineHooks; }
     ScriptDebugger(const ScriptDebugger&) = delete;
     ScriptDebugger& operator=(const ScriptDebugger&) = delete;
 
@@ -63,6 +70,7 @@ private:
     QPointer<ScriptDebuggerPrivate> d_;
     QJSEngine* engine_;
     DebuggerListener* listener_;
+    Hooks hooks_;
 };
 
 // The log text of an uncaught exception: "uncaught exception: " and its text,

@@ -1,6 +1,8 @@
 #include "script_debugger_private.h"
 
+#include <QHash>
 #include <exception>
+#include <mutex>
 #include <private/qv4compileddata_p.h>
 #include <private/qv4engine_p.h>
 #include <private/qv4function_p.h>
@@ -17,16 +19,38 @@ namespace vantor {
 using trace::errorOutput;
 using trace::output;
 
+namespace {
+
+// The debugger serving each engine; one without line hooks is not the
+// engine's own, so the engine cannot name it.
+std::mutex servedMutex;
+QHash<QV4::ExecutionEngine*, ScriptDebuggerPrivate*>& servedEngines()
+{
+    static QHash<QV4::ExecutionEngine*, ScriptDebuggerPrivate*> engines;
+    return engines;
+}
+
+}  // namespace
+
 ScriptDebuggerPrivate::ScriptDebuggerPrivate(QV4::ExecutionEngine* engine, ScriptDebugger* debugger)
     : engine_(engine), debugger_(debugger)
 {
+    std::lock_guard<std::mutex> lock(servedMutex);
+    servedEngines().insert(engine, this);
 }
 
-ScriptDebuggerPrivate::~ScriptDebuggerPrivate() = default;
+ScriptDebuggerPrivate::~ScriptDebuggerPrivate()
+{
+    std::lock_guard<std::mutex> lock(servedMutex);
+    const auto served = servedEngines().find(engine_);
+    if (served != servedEngines().end() && served.value() == this)
+        servedEngines().erase(served);
+}
 
 ScriptDebuggerPrivate* ScriptDebuggerPrivate::of(QV4::ExecutionEngine* engine)
 {
-    return engine ? dynamic_cast<ScriptDebuggerPrivate*>(engine->debugger()) : nullptr;
+    std::lock_guard<std::mutex> lock(servedMutex);
+    return servedEngines().value(engine, nullptr);
 }
 
 DebuggerListener* ScriptDebuggerPrivate::listener() const

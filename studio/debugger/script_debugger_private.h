@@ -30,7 +30,7 @@ public:
     ScriptDebuggerPrivate(QV4::ExecutionEngine* engine, ScriptDebugger* debugger);
     ~ScriptDebuggerPrivate() override;
 
-    // The debugger of `engine` when it is one of these, else null.
+    // The debugger serving `engine`, attached or not; null when none does.
     static ScriptDebuggerPrivate* of(QV4::ExecutionEngine* engine);
 
     bool pauseAtNextOpportunity() const override;

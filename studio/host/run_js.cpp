@@ -25,6 +25,10 @@ namespace {
 
 const QString kFileName = QLatin1String(kScriptFileName);
 
+const char kCannotPause[] =
+    "This run was started with Run and cannot pause: breakpoints and steps work in a run "
+    "started with Debug.";
+
 // The debugger operations a start is made of.
 using Operation = void (*)(ScriptDebugger&);
 void runMode(ScriptDebugger& debugger)
@@ -115,10 +119,26 @@ void RunJs::prepareStepOut()
     setStartMode(StartMode::StepOut);
 }
 
+ScriptDebugger::Hooks RunJs::hooksFor(StartMode mode)
+{
+    return mode != StartMode::Run || trace::statementsOn() ? ScriptDebugger::WithLineHooks
+                                                           : ScriptDebugger::WithoutLineHooks;
+}
+
+void RunJs::tellCannotPause()
+{
+    if (toldCannotPause_)
+        return;
+    toldCannotPause_ = true;
+    emit showLogInfo(QString::fromUtf8(kCannotPause));
+}
+
 void RunJs::setDebugArr(QVector<int> arr)
 {
     std::lock_guard<std::mutex> lock(controlMutex_);
     breakpointLines_ = arr;
+    if (running_.load() && debugger_ && !debugger_->canPause() && !arr.isEmpty())
+        tellCannotPause();
     if (running_.load() && debugger_) {
         debugger_->removeBreakpoints(kFileName);
         for (int line : arr)
@@ -126,38 +146,41 @@ void RunJs::setDebugArr(QVector<int> arr)
     }
 }
 
-void RunJs::control(Control apply)
+void RunJs::control(Control apply, bool pauses)
 {
     std::lock_guard<std::mutex> lock(controlMutex_);
     if (finished_ || stopRequested_)
         return;
-    if (debugger_)
-        apply(*debugger_);
-    else
+    if (!debugger_) {
         pendingControls_.push_back(std::move(apply));
+        return;
+    }
+    if (pauses && !debugger_->canPause())
+        tellCannotPause();
+    apply(*debugger_);
 }
 
 void RunJs::resume()
 {
-    control([](ScriptDebugger& debugger) { debugger.resume(); });
+    control([](ScriptDebugger& debugger) { debugger.resume(); }, false);
 }
 
 void RunJs::nextStepInto()
 {
     trace::errorOutput(trace::kNextStepInto);
-    control([](ScriptDebugger& debugger) { debugger.stepInto(); });
+    control([](ScriptDebugger& debugger) { debugger.stepInto(); }, true);
 }
 
 void RunJs::nextStepOver()
 {
     trace::errorOutput(trace::kNextStepOver);
-    control([](ScriptDebugger& debugger) { debugger.stepOver(); });
+    control([](ScriptDebugger& debugger) { debugger.stepOver(); }, true);
 }
 
 void RunJs::nextStepOut()
 {
     trace::errorOutput(trace::kNextStepOut);
-    control([](ScriptDebugger& debugger) { debugger.stepOut(); });
+    control([](ScriptDebugger& debugger) { debugger.stepOut(); }, true);
 }
 
 void RunJs::stop()
@@ -212,7 +235,7 @@ void RunJs::runJs()
         if (!stopped) {
             TX_wait_interrupt(false);  // a stop of an earlier run no longer counts
             running_.store(true);
-            debugger_ = new ScriptDebugger(engine.get(), this);
+            debugger_ = new ScriptDebugger(engine.get(), this, hooksFor(startMode_));
             prepareDebugger(*debugger_);
             for (Control& apply : pendingControls_)
                 apply(*debugger_);

@@ -472,6 +472,26 @@ TEST_F(RunThread, StopEndsBusyLoops)
     EXPECT_EQ(endSpy->count(), int(std::size(loops)));
 }
 
+// A plain run's code has no line hooks: steps and breakpoints given while
+// it runs cannot pause it, which the user is told once; a stop still ends it.
+TEST_F(RunThread, PlainRunCannotBePausedLaterAndSaysSoOnce)
+{
+    useScript("log.info('looping');\nvar i = 0;\nwhile (true) {\n  i++;\n}\n");
+    controls.run();
+    ASSERT_TRUE(waitForEvent("log looping"));
+    controls.stepInto();
+    controls.setBreakpoints({4});
+    controls.stepOver();
+    const QString told = QStringLiteral(
+        "log This run was started with Run and cannot pause: breakpoints and steps work in a "
+        "run started with Debug.");
+    ASSERT_TRUE(waitForEvent(told));
+    QTest::qWait(100);
+    controls.stop();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(events, QStringList({"log looping", told}) + kStopped);
+}
+
 TEST_F(RunThread, AModuleStoppedWhileLoadingRunsAgainOnTheNextRequire)
 {
     WorkFolder folder;
