@@ -1,5 +1,5 @@
 // Scripts in today's JavaScript: a table of constructs run by vantor-run and
-// by a studio run with the debugger attached; the debugger on such code;
+// by studio runs, debugged and plain; the debugger on such code;
 // fresh globals for every run; inputs that used to crash the script engine;
 // stops of busy and paused runs.
 #include <QElapsedTimer>
@@ -101,6 +101,10 @@ QString runWithVantorRun(const QString& text, int* exitCode)
 
 using ModernScript = RunFixture;
 
+// The studio's two starts: a debugged run's code has line hooks, a plain run's none.
+using Start = void (RunControls::*)();
+const Start kStarts[] = {&RunControls::debug, &RunControls::run};
+
 TEST_F(ModernScript, ConstructsRunInVantorRunAndInADebuggedStudioRun)
 {
     for (const Construct& c : kConstructs) {
@@ -108,11 +112,13 @@ TEST_F(ModernScript, ConstructsRunInVantorRunAndInADebuggedStudioRun)
         int exitCode = -1;
         EXPECT_EQ(runWithVantorRun(QString::fromUtf8(c.script), &exitCode), c.expected);
         EXPECT_EQ(exitCode, 0);
-        events.clear();
-        useScript(QString::fromUtf8(c.script), {1000});
-        controls.debug();
-        ASSERT_TRUE(waitForEnd());
-        EXPECT_EQ(logLines(events), c.expected) << events.join(" | ").toStdString();
+        for (Start start : kStarts) {
+            events.clear();
+            useScript(QString::fromUtf8(c.script), {1000});
+            (controls.*start)();
+            ASSERT_TRUE(waitForEnd());
+            EXPECT_EQ(logLines(events), c.expected) << events.join(" | ").toStdString();
+        }
     }
 }
 
@@ -263,17 +269,19 @@ TEST_F(ModernScript, BusyAndPausedRunsEndWithin200MsOfTheStop)
         "function spin() { while (true) {} }\nspin();\n",
         "const spin = () => { for (;;) {} };\nspin();\n",
     };
-    for (const char* loop : loops) {
-        events.clear();
-        useScript(QStringLiteral("log.info('looping');\n") + QLatin1String(loop));
-        controls.run();
-        ASSERT_TRUE(waitForEvent("log looping")) << loop;
-        QTest::qWait(50);
-        QElapsedTimer stop;
-        stop.start();
-        controls.stop();
-        ASSERT_TRUE(waitForEnd()) << loop;
-        EXPECT_LT(stop.elapsed(), 200) << loop;
+    for (Start start : kStarts) {
+        for (const char* loop : loops) {
+            events.clear();
+            useScript(QStringLiteral("log.info('looping');\n") + QLatin1String(loop));
+            (controls.*start)();
+            ASSERT_TRUE(waitForEvent("log looping")) << loop;
+            QTest::qWait(50);
+            QElapsedTimer stop;
+            stop.start();
+            controls.stop();
+            ASSERT_TRUE(waitForEnd()) << loop;
+            EXPECT_LT(stop.elapsed(), 200) << loop;
+        }
     }
     useScript("var a = 1;\nvar b = 2;\n", {2});
     controls.debug();
