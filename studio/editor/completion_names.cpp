@@ -4,18 +4,14 @@
 #include <QJSValue>
 #include <QJSValueIterator>
 #include <QJsonArray>
-#include <QLoggingCategory>
 #include <QMetaMethod>
 
+#include "editor_log.h"
 #include "engine_calls.h"
 
 namespace vantor {
 
 namespace {
-
-// The names read at start-up and the candidates passed over while typing;
-// off unless QT_LOGGING_RULES turns "tavix.completion.debug" on.
-Q_LOGGING_CATEGORY(completionLog, "tavix.completion", QtWarningMsg)
 
 // Members every object carries, of no use in a script.
 bool isHiddenMember(const QString& name)

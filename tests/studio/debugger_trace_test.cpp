@@ -286,7 +286,7 @@ TEST_F(QuietTrace, ABusyLoopWritesAlmostNothingWithoutTheRule)
     controls.stop();
     ASSERT_TRUE(waitForEnd());
     EXPECT_GE(spinning.elapsed(), 3000);
-    EXPECT_LT(err->bytesOnFile().size(), 10 * 1024) << err->tail(20).toStdString();
+    EXPECT_LT(err->bytesOnFile().size(), 10 * 1024) << err->bytesOnFile().right(2000).constData();
     EXPECT_FALSE(err->bytesOnFile().contains("positionChange"));
     // The same loop with the rule: the trace is there.
     QLoggingCategory::setFilterRules(kTraceRules);

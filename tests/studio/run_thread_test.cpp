@@ -82,8 +82,7 @@ TEST_F(RunThread, DebugRunsToEachBreakpoint)
     EXPECT_TRUE(out->text().contains("7\tvar c = add(a, b);\n"));
 }
 
-// Global names no earlier run of this process has used: every run shares one
-// engine and its globals.
+// Global names no earlier run of this process has used.
 QString freshName(const char* stem)
 {
     static int serial = 0;
