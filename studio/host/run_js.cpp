@@ -250,6 +250,12 @@ void RunJs::runJs()
         else
             runPendingJobs(*engine);
     }
+    {
+        // A stop has ended what the run's programs left running; otherwise it stays.
+        std::lock_guard<std::mutex> lock(controlMutex_);
+        if (!stopRequested_)
+            releaseRunWork();
+    }
     // A stop, an exception or a script that forgot its up calls must not
     // leave a button or key down on the desktop after the run.
     const QString released = HeldInput::instance().releaseAll();

@@ -111,7 +111,8 @@ std::vector<ApiMethod> makeMethods()
          "longer (timedOut is then true); cwd is its working folder, input the text on its standard input, "
          "env variables added to its environment. stdout and stderr are its output as UTF-8 text; code is "
          "its exit status, -1 when it could not start (stderr says why), was killed or ended by a signal. "
-         "Stopping the script kills the program."},
+         "Stopping the script kills the program, and what it left running in the background (its process "
+         "group); a script that runs to its end leaves that running."},
         {"app", "isRunning", "app.isRunning(name)", {{{req("name", "text")}, kBool}},
          "Whether a process of this desktop runs the program of that file name (\"gedit\", \"notepad.exe\")."},
         {"app", "kill", "app.kill(pid)", {{{req("pid", "number")}, kBool}},
@@ -397,7 +398,8 @@ std::vector<ApiMethod> makeMethods()
          {{{area, opt("options", "object {lang, level, scale}", "{}")},
            "array of {text, x, y, width, height, confidence}, or undefined"}},
          "The words on the screen (or in rect: {x, y, width, height} or `image.rect`) with their boxes in "
-         "desktop pixels; options as for `ocr.words`."},
+         "desktop pixels; options as for `ocr.words`. Lines already read are known again by their "
+         "pixels: looking again at a screen that changed little costs little."},
         {"ocr", "findText", "ocr.findText(text, [rect], [options])",
          {{{req("text", "text"), area, opt("options", "object {lang, scale, fuzzy}", "{}")},
            "{text, x, y, width, height, confidence}, or undefined"}},
