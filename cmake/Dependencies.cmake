@@ -1,5 +1,7 @@
 # Third-party libraries, all from Debian's packages (see tools/setup.sh).
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Script Test)
+# Qml: the script engine (QJSEngine); the studio's debugger also uses its private
+# interface (qtdeclarative5-private-dev).
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Qml Test)
 find_package(OpenSSL REQUIRED)
 find_package(QuaZip-Qt5 REQUIRED)
 find_package(ZXing REQUIRED)

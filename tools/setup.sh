@@ -7,8 +7,10 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake pkg-config clang-format
-  # Qt 5.15: Core, Gui, Widgets, Network, Sql (+ SQLite driver), Script, Test
-  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite qtscript5-dev
+  # Qt 5.15: Core, Gui, Widgets, Network, Sql (+ SQLite driver), Test, and Qml's
+  # script engine with its private headers (the studio's debugger)
+  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+  qtdeclarative5-dev qtdeclarative5-private-dev qtbase5-private-dev
   # image engine and services
   libopencv-core-dev libopencv-imgproc-dev
   libquazip1-qt5-dev zlib1g-dev libqrencode-dev libzxing-dev libssl-dev
@@ -27,8 +29,8 @@ packages=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   # the desktop's handler of files and addresses (app.launchApp, app.openUrl)
   xdg-utils
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (Qt Script: only the reference benchmark of the old script engine)
+  libgtest-dev libgmock-dev libbenchmark-dev qtscript5-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
   # GTK text fields of the typing tests and GTK windows of the window tests
   # (Debian's Python drives the GTK programs)
