@@ -7,7 +7,9 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "probe_layout.h"
 #include "sway_session.h"
@@ -307,6 +309,40 @@ TEST_F(GnomeBackend, TypeTextArrivesExactly)
     TX_cs_keyPress(0x51);
     EXPECT_TRUE(probe_->waitForLine("text q"));
     EXPECT_FALSE(typeUtf8("ab\xff"));
+}
+
+TEST_F(GnomeBackend, StoppedTypingEndsPartWay)
+{
+    probe_->drain();
+    const std::string text(300, 'x');
+    // 20 ms a character: six seconds for the whole text; stopped from this
+    // thread while another types.
+    std::atomic<bool> done{false};
+    bool typed = true;
+    std::thread typist([&] {
+        typed = TX_keys_typeText(text.c_str(), 20);
+        done = true;
+    });
+    EXPECT_EQ(typedBy(*probe_, 5).left(5).toStdString(), "xxxxx");
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    TX_keys_interrupt(true);
+    typist.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(1));
+    EXPECT_FALSE(typed);
+    TX_keys_interrupt(false);
+    // Keys go on afterwards; what came before is x only, and not all of it.
+    TX_cs_keyPress(0x51);
+    QString rest;
+    probe_->waitFor(
+        [&](const QString& line) {
+            if (line.startsWith("text "))
+                rest += line.mid(5);
+            return rest.endsWith('q');
+        },
+        5000);
+    ASSERT_TRUE(rest.endsWith('q')) << rest.toStdString();
+    EXPECT_LT(rest.size(), 290);
+    EXPECT_EQ(rest.chopped(1), QString(rest.size() - 1, 'x'));
 }
 
 // Mutter 43 types a keysym only through a key of the active layout (the US
