@@ -8,16 +8,44 @@
 #include <QtDebug>
 
 #include "core/file_kind.h"
+#include "core/gif_canvas.h"
 
 namespace tavix::core {
+
+namespace {
+
+// How far into a GIF its first frame is looked for: past any comments and
+// other extensions a real picture has before it.
+constexpr qint64 kGifScanBytes = 1 << 20;
+
+bool refuseSize(const QSize& size)
+{
+    if (qint64(size.width()) * size.height() * 4 <= kMaxDecodedBytes)
+        return false;
+    qWarning("Refusing to decode a %d x %d picture: larger than %lld MiB", size.width(),
+             size.height(), kMaxDecodedBytes >> 20);
+    return true;
+}
+
+}  // namespace
 
 QImage readImageChecked(QImageReader& reader)
 {
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > kMaxDecodedBytes) {
-        qWarning("Refusing to decode a %d x %d picture: larger than %lld MiB", size.width(),
-                 size.height(), kMaxDecodedBytes >> 20);
+    if (size.isValid() && refuseSize(size))
         return {};
+    // Qt's GIF reader sizes its canvas from the first frame as well as from the
+    // header: a 30-byte file could make it allocate gigabytes.
+    if (reader.format() == "gif") {
+        QIODevice* device = reader.device();
+        const QSize canvas = gifCanvasBound(device ? device->peek(kGifScanBytes) : QByteArray());
+        if (!canvas.isValid()) {
+            qWarning("Refusing to decode a GIF picture: no frame within its first %lld KiB",
+                     kGifScanBytes >> 10);
+            return {};
+        }
+        if (refuseSize(canvas))
+            return {};
     }
     return reader.read();
 }
