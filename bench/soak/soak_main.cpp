@@ -100,6 +100,14 @@ public:
         if (index + 1 == window_) {
             afterFirst_ = processFigures();
             say(QStringLiteral("  after first window:  %1").arg(describe(afterFirst_)));
+        } else if ((index + 1) % window_ == 0) {
+            // A line per window shows a trend before the end, and where it began.
+            const std::vector<double> window(times_.end() - window_, times_.end());
+            say(QStringLiteral("  after %1:%2 %3, median %4 ms")
+                    .arg(index + 1)
+                    .arg(QString(std::max(0, 12 - QString::number(index + 1).size()), ' '))
+                    .arg(describe(processFigures()))
+                    .arg(median(window) * 1e3, 0, 'f', 2));
         }
     }
 

@@ -171,4 +171,58 @@ TEST(FuzzFindings, GifFramesReachingPastTheScreenAreMeasuredBeforeDecoding)
     }
 }
 
+// picture_bytes: a 45-byte ICO whose one entry claims 894,435,528 bytes; Qt's
+// reader allocated them to read the entry in one piece. An ICO is refused when
+// an entry, or a PNG picture inside it, claims more than the decoding limit.
+QByteArray ico(quint32 entryBytes, const QByteArray& picture)
+{
+    QByteArray bytes("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
+    for (quint32 value : {entryBytes, quint32(22)}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += char((value >> shift) & 0xff);
+    }
+    return bytes + picture;
+}
+
+TEST(FuzzFindings, IcoEntriesAndPicturesInsideAreMeasuredBeforeDecoding)
+{
+    QByteArray written;
+    QBuffer buffer(&written);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(&buffer, "ICO"));
+    // A PNG header claiming 20000 x 20000 pixels.
+    const QByteArray hugePng(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool decoded;
+        const char* logged;
+    } cases[] = {
+        {"the fuzzer's input", fixture("picture_bytes", "ico_entry_claiming_853_million_bytes"),
+         false, "Refusing to decode an ICO picture claiming 853 MiB"},
+        {"an ICO written by Qt", written, true, nullptr},
+        {"an entry claiming 300 MiB", ico(300u << 20, written.mid(22)), false,
+         "Refusing to decode an ICO picture claiming 300 MiB"},
+        {"a PNG inside claiming 20000 x 20000", ico(quint32(hugePng.size()), hugePng), false,
+         "Refusing to decode an ICO picture claiming 1525 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        tavix::test::LogCapture log;
+        const QImage decoded = tavix::core::decodeImageBytes(c.bytes);
+        EXPECT_EQ(!decoded.isNull(), c.decoded);
+        if (c.decoded) {
+            EXPECT_EQ(decoded.size(), QSize(16, 16));
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(QLatin1String(c.logged)))
+                << qPrintable(log.lines().join('\n'));
+        }
+    }
+}
+
 }  // namespace
