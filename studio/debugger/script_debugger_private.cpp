@@ -227,7 +227,7 @@ void ScriptDebuggerPrivate::evaluationEnded()
     pending_.reset();
     if (aborting.load() || !engine()->hasUncaughtException())
         return;
-    errorOutput(report.message);
+    trace::errorLine(report.message);
     output(QString::fromUtf8(trace::kLineAndText).arg(report.lineNumber).arg(report.lineText));
     if (DebuggerListener* listener = debugger_->listener()) {
         listener->uncaughtExceptionAt(report.lineNumber, report.lineText);

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "trace_log.h"
+
 namespace vantor::trace {
 
 namespace {
@@ -77,13 +79,27 @@ void output(const QString& line)
     writeLine(stdout, line);
 }
 
-void errorOutput(const QString& line)
+void variableOutput(const QString& line)
+{
+    if (variables().isDebugEnabled())
+        output(line);
+}
+
+void errorLine(const QString& line)
 {
     writeLine(stderr, line);
 }
 
+void errorOutput(const QString& line)
+{
+    if (statementsOn())
+        writeLine(stderr, line);
+}
+
 void errorOutput(const char* line)
 {
+    if (!statementsOn())
+        return;
     char bytes[128];
     const size_t size = std::strlen(line);
     if (size + 1 > sizeof bytes)
@@ -95,6 +111,8 @@ void errorOutput(const char* line)
 
 void errorOutput(const char* text, int number)
 {
+    if (!statementsOn())
+        return;
     char bytes[128];
     const int size = std::snprintf(bytes, sizeof bytes, "%s %d\n", text, number);
     if (size < 0 || size >= static_cast<int>(sizeof bytes))

@@ -1,6 +1,8 @@
 // The debugger's trace on the process's standard output and standard error,
 // one line per call, each line written by one locked stdio call: the run
-// thread and the studio's thread both write.
+// thread and the studio's thread both write. The per-statement lines
+// (errorOutput) and the variables of a pause (variableOutput) are written only
+// while their logging category is on (trace_log.h).
 //
 // Standard-output lines are few (breakpoints, pauses, exceptions) and go out
 // at once, after whatever the error trace holds, so that both streams keep
@@ -17,6 +19,11 @@
 namespace vantor::trace {
 
 void output(const QString& line);
+// A "name = value" line of a pause, while the variables category is on.
+void variableOutput(const QString& line);
+// A line on standard error whatever the categories say (uncaught exceptions).
+void errorLine(const QString& line);
+// Trace lines on standard error, while the statements category is on.
 void errorOutput(const QString& line);
 // A fixed line, written without a text conversion.
 void errorOutput(const char* line);

@@ -32,7 +32,7 @@ VariableView variableView(const QScriptValue& scope)
         const bool accessor =
             it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter);
         const QString text = accessor ? QStringLiteral("[accessor]") : valueText(it.value());
-        trace::output(QString::fromUtf8(trace::kVariable).arg(name, text));
+        trace::variableOutput(QString::fromUtf8(trace::kVariable).arg(name, text));
         QJsonObject entry;
         entry.insert(name, text);
         view.all.append(entry);

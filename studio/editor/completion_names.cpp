@@ -1,9 +1,10 @@
 #include "completion_names.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QScriptValue>
 #include <QScriptValueIterator>
+
+#include "editor_log.h"
 
 namespace vantor {
 
@@ -64,7 +65,7 @@ QStringList ranked(const Names& names, const QString& fragment, NameOf nameOf, b
         if (rank >= 0)
             byRank[rank].append(name);
         else if (logMisses)
-            qDebug().noquote() << "tmpStr=" << name << "\t tmpText=" << fragment;
+            qCDebug(completionLog).noquote() << "tmpStr=" << name << "\t tmpText=" << fragment;
     }
     QStringList out;
     for (const QStringList& names : qAsConst(byRank))
@@ -84,7 +85,7 @@ CompletionNames CompletionNames::fromGlobalObject(const QScriptValue& global)
         names.scriptNames_.append(name);
         const QJsonArray members = methodNames(it.value());
         names.memberNames_.insert(name, members);
-        qDebug() << "hans       " << name << "=" << members.size();
+        qCDebug(completionLog) << "hans       " << name << "=" << members.size();
     }
     return names;
 }

@@ -72,7 +72,11 @@ QVector<ScriptPiece> splitScriptText(const QString& text, QSet<uint>* undecodabl
 
 QImage decodePicturePayload(const QString& payload)
 {
-    QByteArray bytes = QByteArray::fromBase64(payload.toLatin1());
+    return decodePictureBytes(QByteArray::fromBase64(payload.toLatin1()));
+}
+
+QImage decodePictureBytes(QByteArray bytes)
+{
     if (bytes.isEmpty())
         return QImage();
     QBuffer buffer(&bytes);
@@ -81,8 +85,7 @@ QImage decodePicturePayload(const QString& payload)
     // A few bytes of header may claim any size: checked before anything is allocated.
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > kMaxPictureBytes) {
-        qWarning("data URL claims a %d x %d picture: too large to show", size.width(),
-                 size.height());
+        qWarning("picture claims %d x %d pixels: too large to show", size.width(), size.height());
         return QImage();
     }
     return reader.read();

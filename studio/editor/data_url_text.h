@@ -44,6 +44,8 @@ QVector<ScriptPiece> splitScriptText(const QString& text, QSet<uint>* undecodabl
 // then as a picture of any readable format; null when it is not one or claims
 // more than kMaxPictureBytes.
 QImage decodePicturePayload(const QString& payload);
+// The picture of encoded bytes (a file's, say), refused in the same way.
+QImage decodePictureBytes(QByteArray bytes);
 
 // The picture as the Base64 of a PNG file; empty for a null picture.
 QString encodePicturePayload(const QImage& picture);

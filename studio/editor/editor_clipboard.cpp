@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QUrl>
 
+#include "data_url_text.h"
 #include "editor_private.h"
 #include "mycode_edit.h"
 
@@ -152,7 +153,7 @@ void MycodeEdit::insertFromMimeData(const QMimeData* source)
                     file.size() <= kMaxPictureFileSize && file.open(QIODevice::ReadOnly)
                     ? file.readAll()
                     : QByteArray();
-                const QImage picture = QImage::fromData(bytes);
+                const QImage picture = decodePictureBytes(bytes);
                 if (picture.isNull()) {
                     qDebug() << "picture file does not load, nothing inserted:" << path;
                     continue;

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include "editor_private.h"
+#include "editor_log.h"
 #include "mycode_edit.h"
 #include "tavix_mgr.h"
 
@@ -39,7 +40,7 @@ void MycodeEdit::initCompleter()
     connect(completer, QOverload<const QModelIndex&>::of(&QCompleter::highlighted), this,
             [this](const QModelIndex& index) {
                 highlightedCompletion = index.data().toString();
-                qDebug() << highlightedCompletion;
+                qCDebug(completionLog) << highlightedCompletion;
             });
     connect(completer, QOverload<const QString&>::of(&QCompleter::activated), this,
             &MycodeEdit::handleCompleterActivated);
@@ -150,7 +151,7 @@ void MycodeEdit::offerCompletions(bool asked)
     }
     if (d->names.isGlobalName(prefix) && !asked) {
         currentObject = prefix;
-        qDebug() << "选中" << prefix;
+        qCDebug(completionLog) << "选中" << prefix;
         hide();
         return;
     }
@@ -202,7 +203,7 @@ void MycodeEdit::handleCompleterActivated(const QString& text)
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, fragment.size());
     cursor.insertText(s);
     highlightedCompletion.clear();
-    qDebug() << "Selected text:" << s;
+    qCDebug(completionLog) << "Selected text:" << s;
 }
 
 }  // namespace vantor

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "editor_private.h"
+#include "editor_log.h"
 #include "mycode_edit.h"
 
 namespace vantor {
@@ -184,7 +185,7 @@ namespace {
 bool toggleLine(BreakpointLines& lines, int line)
 {
     const bool set = lines.toggle(line);
-    qDebug().noquote() << QString::number(line)
+    qCDebug(editorLog).noquote() << QString::number(line)
             + (set ? QStringLiteral("被点击\n") : QStringLiteral("被取消点击\n"));
     return set;
 }
@@ -196,7 +197,7 @@ void MycodeEdit::setDebugFlag()
     const int line = textCursor().blockNumber() + 1;
     toggleLine(d->breakpoints, line);
     clickY = -1;
-    qDebug() << "行数" << line;
+    qCDebug(editorLog) << "行数" << line;
     emit setDebug(d->breakpoints.lines());
     lineNumberArea->update();
 }

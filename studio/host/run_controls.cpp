@@ -6,6 +6,7 @@
 
 #include "line_ends.h"
 #include "run_js.h"
+#include "trace_output.h"
 #include "trace_texts.h"
 
 namespace vantor {
@@ -70,9 +71,9 @@ void RunControls::step(StartMode how, void (RunJs::*next)())
 {
     if (!steering())
         return start(how);
-    qDebug() << trace::kStepSending;
+    trace::errorOutput(trace::kStepSending);
     (run_->*next)();
-    qDebug() << trace::kStepSent;
+    trace::errorOutput(trace::kStepSent);
 }
 
 void RunControls::stepInto()
@@ -122,10 +123,10 @@ void RunControls::start(StartMode how)
     run_ = run;
     thread_ = thread;
     if (how == StartMode::StepInto)
-        qDebug().noquote() << QString::fromUtf8(trace::kThreadStarting);
+        trace::errorOutput(trace::kThreadStarting);
     thread->start(QThread::InheritPriority);
     if (how == StartMode::StepInto)
-        qDebug().noquote() << QString::fromUtf8(trace::kThreadStarted);
+        trace::errorOutput(trace::kThreadStarted);
 }
 
 void RunControls::onRunEnded(quint64 generation)

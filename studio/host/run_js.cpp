@@ -142,19 +142,19 @@ void RunJs::resume()
 
 void RunJs::nextStepInto()
 {
-    qDebug() << trace::kNextStepInto;
+    trace::errorOutput(trace::kNextStepInto);
     control([](ScriptDebugger& debugger) { debugger.stepInto(); });
 }
 
 void RunJs::nextStepOver()
 {
-    qDebug() << trace::kNextStepOver;
+    trace::errorOutput(trace::kNextStepOver);
     control([](ScriptDebugger& debugger) { debugger.stepOver(); });
 }
 
 void RunJs::nextStepOut()
 {
-    qDebug() << trace::kNextStepOut;
+    trace::errorOutput(trace::kNextStepOut);
     control([](ScriptDebugger& debugger) { debugger.stepOut(); });
 }
 

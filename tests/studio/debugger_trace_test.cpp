@@ -1,11 +1,15 @@
-// The debugger's console trace. Each start of a run is compared byte for byte
-// with the standard error it gave when the trace was first written line by
-// line (tests/studio/trace_fixtures); a stopped run keeps every line written
-// before the stop; buffered lines reach the file on their own within a while.
+// The debugger's console trace. It is off unless its logging rule turns it on
+// (a busy loop must not fill the session log). With the rule, each start of a
+// run is compared byte for byte with the standard error it gave when the trace
+// was first written line by line (tests/studio/trace_fixtures); a stopped run
+// keeps every line written before the stop; buffered lines reach the file on
+// their own within a while.
 //
 // VANTOR_WRITE_TRACE_FIXTURES=1 rewrites the fixtures from the current code.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QScriptEngine>
 #include <QTest>
@@ -22,6 +26,8 @@
 
 namespace vantor::test {
 namespace {
+
+const QString kTraceRules = QStringLiteral("tavix.trace.debug=true\ntavix.variables.debug=true");
 
 // Statements, a function stepped into and over, a loop, a log line, the
 // diagnostics of a failed require between statements and an uncaught exception.
@@ -149,7 +155,9 @@ protected:
         // The manager writes lines of its own when it is built: not a run's.
         StdCapture quiet(STDERR_FILENO);
         evaluate(QStringLiteral("var warmedUp = 1;"));
+        QLoggingCategory::setFilterRules(kTraceRules);
     }
+    static void TearDownTestSuite() { QLoggingCategory::setFilterRules(QString()); }
 };
 
 TEST_F(DebuggerTrace, EveryStartModeWritesTheSameStandardErrorAsBefore)
@@ -186,8 +194,21 @@ TEST_F(DebuggerTrace, EveryStartModeWritesTheSameStandardErrorAsBefore)
     }
 }
 
-// Runs through the run controls, standard output and error taken into files.
-using StoppedTrace = RunFixture;
+// Runs through the run controls, standard output and error taken into files,
+// with the trace turned on.
+class StoppedTrace : public RunFixture {
+protected:
+    void SetUp() override
+    {
+        QLoggingCategory::setFilterRules(kTraceRules);
+        RunFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        RunFixture::TearDown();
+        QLoggingCategory::setFilterRules(QString());
+    }
+};
 
 TEST_F(StoppedTrace, AStoppedRunKeepsEveryLineWrittenBeforeTheStop)
 {
@@ -250,6 +271,33 @@ TEST_F(StoppedTrace, LinesOfTheStudiosThreadAndTheRunThreadNeverMix)
     }
     // The start, every press, the stop and the end.
     EXPECT_EQ(modes, 1 + 300 + 2);
+}
+
+// Without the logging rule a busy run stays quiet: the studio's standard
+// error ends up in the session log.
+using QuietTrace = RunFixture;
+
+TEST_F(QuietTrace, ABusyLoopWritesAlmostNothingWithoutTheRule)
+{
+    QLoggingCategory::setFilterRules(QString());
+    useScript(QStringLiteral("var n = 0;\nwhile (true) {\n  n++;\n  if (n < 0)\n    n = 0;\n}\n"));
+    controls.run();
+    QElapsedTimer spinning;
+    spinning.start();
+    QTest::qWait(3000);
+    controls.stop();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_GE(spinning.elapsed(), 3000);
+    EXPECT_LT(err->bytesOnFile().size(), 10 * 1024) << err->bytesOnFile().right(2000).constData();
+    EXPECT_FALSE(err->bytesOnFile().contains("positionChange"));
+    // The same loop with the rule: the trace is there.
+    QLoggingCategory::setFilterRules(kTraceRules);
+    controls.run();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return err->bytesOnFile().contains("positionChange\ninfo\n"); }, 5000));
+    controls.stop();
+    ASSERT_TRUE(waitForEnd());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -104,9 +105,23 @@ TEST_F(RunThread, TopLevelViewShowsTheScriptsGlobalsAfterTheHostObjects)
     EXPECT_EQ(lastView().value(second), "undefined");  // declared, not yet assigned
     controls.run();
     ASSERT_TRUE(waitForEnd());
-    // The whole global object went to the output, host objects included.
+    // The variables go to the output only while their logging category is on.
+    EXPECT_FALSE(out->text().contains(first + " = 1\n"));
+}
+
+TEST_F(RunThread, VariableLinesGoToTheOutputWithTheirLoggingRule)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("tavix.variables.debug=true"));
+    const QString shown = freshName("shownOnce");
+    useScript(QStringLiteral("var %1 = 1;\nvar more = 2;\n").arg(shown), {2});
+    controls.debug();
+    ASSERT_TRUE(waitForEvent("vars"));
+    controls.run();
+    ASSERT_TRUE(waitForEnd());
+    QLoggingCategory::setFilterRules(QString());
+    // The whole global object goes to the output, host objects included.
+    EXPECT_TRUE(out->text().contains(shown + " = 1\n")) << out->text().toStdString();
     EXPECT_TRUE(out->text().contains("cs = [object Object]\n"));
-    EXPECT_TRUE(out->text().contains(first + " = 1\n"));
 }
 
 TEST_F(RunThread, ViewShowsObjectsByKindAndNeverRunsAccessors)

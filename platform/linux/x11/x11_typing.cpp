@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <bitset>
 #include <chrono>
+#include <map>
+#include <optional>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -12,6 +16,7 @@
 #include <X11/keysym.h>
 
 #include "tavix/platform/log.h"
+#include "x11_bound_keys.h"
 
 namespace tavix::platform::x11 {
 
@@ -22,14 +27,31 @@ using typing::Step;
 
 // A client reads the whole keyboard map anew when it handles the notice of
 // a change, so a key it has not handled yet is translated with whatever the
-// map holds by then: bound keys keep their keysyms this long after the last
-// strike that used them (60 ms lost characters on a loaded machine, 150 ms
-// in a client built with AddressSanitizer).
+// map holds by then: when a text needs more keysyms than there are spare
+// keys, a spare key keeps its keysym this long after the last strike that
+// used it before it is bound anew (60 ms lost characters on a loaded
+// machine, 150 ms in a client built with AddressSanitizer). After the last
+// strikes the keys linger longer (x11_bound_keys.h).
 constexpr auto kSettleTime = std::chrono::milliseconds(300);
 
 int bitCount(unsigned int mask)
 {
     return int(std::bitset<16>(mask).count());
+}
+
+// Calls `send(first, count)` for each run of neighbouring key codes in
+// `keys` (sorted by key code). Every change of the keyboard map makes each
+// client read the whole map anew, and a slow client that is still at it when
+// the keys arrive loses them: neighbouring keys change in one request.
+template <typename Keys, typename Send>
+void forEachRun(const Keys& keys, Send send)
+{
+    std::size_t first = 0;
+    for (std::size_t k = 1; k <= keys.size(); ++k)
+        if (k == keys.size() || keys[k].first != keys[k - 1].first + 1) {
+            send(first, k - first);
+            first = k;
+        }
 }
 
 // The keyboard as it is now: where each keysym lies in the current group,
@@ -64,27 +86,42 @@ public:
     const std::vector<unsigned int>& allModifierKeys() const { return everyModifierKey_; }
 
     // Binds `keysym` to spare key `keycode` (both levels, so that no
-    // modifier changes it).
+    // modifier changes it), sent with the next sendBindings().
     void bind(unsigned int keycode, unsigned long keysym)
     {
-        std::vector<KeySym> syms(std::size_t(perKeycode_), NoSymbol);
-        syms[0] = keysym;
-        if (perKeycode_ > 1)
-            syms[1] = keysym;
-        XChangeKeyboardMapping(display_, int(keycode), perKeycode_, syms.data(), 1);
-        bound_.push_back(keycode);
+        pending_.emplace_back(keycode, keysym);
+        bound_[keycode] = keysym;
     }
-    // Gives every key bound so far its own keysyms back.
-    void restore()
+    // Sends the bindings made since the last call.
+    void sendBindings()
     {
-        std::sort(bound_.begin(), bound_.end());
-        bound_.erase(std::unique(bound_.begin(), bound_.end()), bound_.end());
-        for (const unsigned int keycode : bound_) {
-            KeySym* own =
+        if (pending_.empty())
+            return;
+        std::sort(pending_.begin(), pending_.end());
+        forEachRun(pending_, [&](std::size_t first, std::size_t count) {
+            std::vector<KeySym> syms(count * std::size_t(perKeycode_), NoSymbol);
+            for (std::size_t k = 0; k < count; ++k) {
+                KeySym* key = syms.data() + k * std::size_t(perKeycode_);
+                key[0] = pending_[first + k].second;
+                if (perKeycode_ > 1)
+                    key[1] = pending_[first + k].second;
+            }
+            XChangeKeyboardMapping(display_, int(pending_[first].first), perKeycode_, syms.data(),
+                                   int(count));
+        });
+        pending_.clear();
+    }
+    // The keys bound so far, with their own keysyms to give back.
+    std::vector<BoundKey> takeBound()
+    {
+        std::vector<BoundKey> keys;
+        for (const auto& [keycode, keysym] : bound_) {
+            const KeySym* own =
                 coreMap_ + std::size_t(keycode - unsigned(minKeycode_)) * std::size_t(perKeycode_);
-            XChangeKeyboardMapping(display_, int(keycode), perKeycode_, own, 1);
+            keys.push_back({keycode, keysym, {own, own + perKeycode_}});
         }
         bound_.clear();
+        return keys;
     }
 
 private:
@@ -184,7 +221,8 @@ private:
     std::vector<unsigned int> everyModifierKey_;
     std::vector<unsigned int> spare_;
     std::unordered_map<unsigned long, KeyPosition> positions_;
-    std::vector<unsigned int> bound_;
+    std::map<unsigned int, unsigned long> bound_;
+    std::vector<std::pair<unsigned int, unsigned long>> pending_;
 };
 
 void key(Display* display, unsigned int keycode, bool down)
@@ -243,22 +281,56 @@ void strike(Display* display, const Keyboard& keyboard, const KeyPosition& posit
         key(display, *it, false);
 }
 
+std::vector<Step> planFor(const std::vector<typing::Unit>& units, const Keyboard& keyboard)
+{
+    return typing::plan(
+        units, [&](unsigned long keysym) { return keyboard.find(keysym); },
+        keyboard.spareKeycodes());
+}
+
+// Whether the spare keys hold every keysym the text lacks at once.
+bool fitsAtOnce(const std::vector<Step>& steps)
+{
+    int settles = 0;
+    for (const Step& step : steps) {
+        if (step.kind == Step::Missing)
+            return false;
+        settles += step.kind == Step::Settle;
+    }
+    return settles <= 1;
+}
+
 }  // namespace
 
 int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, int delayMs)
 {
     std::lock_guard<std::mutex> guard(connection.lock());
     Display* display = connection.display();
-    Keyboard keyboard(display);
-    const std::vector<Step> steps = typing::plan(
-        units, [&](unsigned long keysym) { return keyboard.find(keysym); },
-        keyboard.spareKeycodes());
+    // Keys an earlier typing left bound are read as part of the keyboard,
+    // so that their characters are typed again without a change of the map;
+    // they are given back first when the text needs their room.
+    BoundKeys& lingering = BoundKeys::of(connection);
+    std::optional<Keyboard> reading(std::in_place, display);
+    std::vector<Step> steps = planFor(units, *reading);
+    if (!fitsAtOnce(steps) && lingering.holding()) {
+        lingering.giveBackNow();
+        reading.emplace(display);
+        steps = planFor(units, *reading);
+    }
+    Keyboard& keyboard = *reading;
 
     int typed = 0;
     int missing = 0;
     {
         const LiftedModifiers lifted(display, keyboard);
-        for (const Step& step : steps) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            if (step.kind != Step::Bind)
+                keyboard.sendBindings();
+            // Before the last strikes' keys are given back the wait is theirs
+            // (x11_bound_keys.h); before keys are bound anew it is this one.
+            const bool lastSettle = step.kind == Step::Settle && i + 1 < steps.size()
+                && steps[i + 1].kind == Step::Restore;
             switch (step.kind) {
             case Step::Strike:
                 strike(display, keyboard, step.key);
@@ -271,9 +343,10 @@ int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, in
             case Step::Bind: keyboard.bind(step.key.keycode, step.keysym); break;
             case Step::Settle:
                 XSync(display, False);
-                std::this_thread::sleep_for(kSettleTime);
+                if (!lastSettle)
+                    std::this_thread::sleep_for(kSettleTime);
                 break;
-            case Step::Restore: keyboard.restore(); break;
+            case Step::Restore: lingering.hold(keyboard.takeBound()); break;
             case Step::Missing: ++missing; break;
             }
         }

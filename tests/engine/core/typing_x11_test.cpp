@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -112,6 +114,8 @@ protected:
     {
         if (!x.display())
             return;
+        // Bound keys linger a few seconds after the last strike, for slow clients.
+        QTest::qWaitFor([&] { return x.keyboardMap() == mapBefore; }, 15000);
         EXPECT_EQ(x.keyboardMap(), mapBefore) << "the keyboard map is as it was";
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("clipboard stays"));
         setLayout("us");
@@ -156,10 +160,16 @@ TEST_P(TypingOnX11, QtFieldsGetEveryTextExactly)
 // A GTK field in a program of its own, driven through its standard input.
 class GtkField {
 public:
-    explicit GtkField(bool multiLine)
+    // `mapDelay`: seconds the program takes over each change of the keyboard map.
+    explicit GtkField(bool multiLine, double mapDelay = 0)
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("GTK_FIELD_MAP_DELAY"), QString::number(mapDelay));
+        process_.setProcessEnvironment(environment);
         const QString script = qEnvironmentVariable("TAVIX_SOURCE_DIR")
             + QStringLiteral("/tests/engine/core/helpers/gtk_field.py");
+        // Its warnings show with the test's output.
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral("/usr/bin/python3"),
                        {script, multiLine ? QStringLiteral("multi") : QStringLiteral("single")});
         ready_ = process_.waitForStarted(10000) && readLine(15000) == "ready";
@@ -172,12 +182,22 @@ public:
         process_.waitForFinished(3000);
     }
     bool ready() const { return ready_; }
-    QString ask(const char* command)
+    // The field's text after `command` ("text" or "clear"); null when the
+    // program did not answer. Answers carry the question's number, so that a
+    // late answer is never taken for the next one's.
+    std::optional<QString> ask(const char* command)
     {
-        process_.write(command);
-        process_.write("\n");
-        const QByteArray line = readLine(5000);
-        return QJsonDocument::fromJson("[" + line + "]").array().at(0).toString();
+        const QByteArray ident = QByteArray::number(++asked_);
+        process_.write(command + (" " + ident) + "\n");
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            const QJsonArray answer =
+                QJsonDocument::fromJson(readLine(20000 - int(timer.elapsed()))).array();
+            if (answer.at(0).toString() == QString::fromLatin1(ident))
+                return answer.at(1).toString();
+        }
+        return std::nullopt;
     }
 
 private:
@@ -185,11 +205,16 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (!process_.canReadLine() && timer.elapsed() < timeoutMs)
-            process_.waitForReadyRead(100);
+        // This process's events are handled meanwhile: the program may be
+        // waiting on it (for the clipboard this process owns, say).
+        while (!process_.canReadLine() && timer.elapsed() < timeoutMs) {
+            QCoreApplication::processEvents();
+            process_.waitForReadyRead(20);
+        }
         return process_.readLine().trimmed();
     }
 
+    int asked_ = 0;
     QProcess process_;
     bool ready_ = false;
 };
@@ -202,12 +227,32 @@ TEST_P(TypingOnX11, GtkFieldsGetEveryTextExactly)
         for (const TypingCase& c : kTexts) {
             if (c.multiLine != multiLine)
                 continue;
-            field.ask("clear");
+            ASSERT_EQ(field.ask("clear"), QString()) << c.name;
             EXPECT_TRUE(TX_keys_typeText(c.text, 0)) << c.name;
-            QString got;
-            QTest::qWaitFor([&] { return (got = field.ask("text")) == expected(c); }, 5000);
-            EXPECT_EQ(got, expected(c)) << c.name;
+            std::optional<QString> got;
+            QTest::qWaitFor([&] { return (got = field.ask("text")) == expected(c); }, 20000);
+            ASSERT_TRUE(got) << c.name << ": the GTK program does not answer";
+            EXPECT_EQ(*got, expected(c)) << c.name;
         }
+    }
+}
+
+// A program slow to read the changed keyboard map (here 0.1 s over each of
+// the score of changes a few bound keys make) still gets every character:
+// the keys bound for the text stay bound until it has caught up.
+TEST_P(TypingOnX11, AProgramSlowToReadTheKeyboardMapGetsEveryText)
+{
+    GtkField field(false, 0.1);
+    ASSERT_TRUE(field.ready()) << "the GTK field did not take the focus";
+    for (const TypingCase& c : kTexts) {
+        if (c.multiLine || std::string(c.name) == "AsciiWithSymbols")
+            continue;
+        ASSERT_EQ(field.ask("clear"), QString()) << c.name;
+        EXPECT_TRUE(TX_keys_typeText(c.text, 0)) << c.name;
+        std::optional<QString> got;
+        QTest::qWaitFor([&] { return (got = field.ask("text")) == expected(c); }, 20000);
+        ASSERT_TRUE(got) << c.name << ": the GTK program does not answer";
+        EXPECT_EQ(*got, expected(c)) << c.name;
     }
 }
 

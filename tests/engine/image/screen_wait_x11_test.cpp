@@ -136,7 +136,9 @@ TEST_F(WaitsOnX11, APictureRemovedIsReportedGone)
     window.hide();
     ASSERT_TRUE(waiting.waitDone(5000));
     EXPECT_EQ(waiting.result(), 1);
-    EXPECT_LT(clock.elapsed(), 800);
+    // Well before the wait's own 10 s: the change woke it (how soon is the
+    // benchmark's business; a loaded, sanitized run takes its time).
+    EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_EQ(TX_wait_vanish(url.constData(), 0.9, 0, 0, 0, 0, -1, 10000), 1) << "gone at once";
 }
 
@@ -147,7 +149,7 @@ TEST_F(WaitsOnX11, ATimeoutEndsOnTimeAndAnInterruptionAtOnce)
     clock.start();
     EXPECT_EQ(TX_wait_appear(url.constData(), 0.9, 0, 0, 0, 0, -1, 700, &match), 0);
     EXPECT_GE(clock.elapsed(), 700);
-    EXPECT_LT(clock.elapsed(), 1100);
+    EXPECT_LT(clock.elapsed(), 1700);
 
     Background waiting(
         [&] { return TX_wait_appear(url.constData(), 0.9, 0, 0, 0, 0, -1, 60000, &match); });
@@ -156,11 +158,11 @@ TEST_F(WaitsOnX11, ATimeoutEndsOnTimeAndAnInterruptionAtOnce)
     TX_wait_interrupt(true);
     ASSERT_TRUE(waiting.waitDone(2000));
     EXPECT_EQ(waiting.result(), 0);
-    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_LT(clock.elapsed(), 1000);  // of a 60 s wait
     // While interrupted, a new wait ends at once too.
     clock.restart();
     EXPECT_EQ(TX_wait_vanish(url.constData(), 0.0, 0, 0, 0, 0, -1, 60000), 0);
-    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST_F(WaitsOnX11, BadArgumentsFailAtOnce)

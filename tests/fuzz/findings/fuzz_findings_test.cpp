@@ -93,7 +93,7 @@ TEST(FuzzFindings, EditorRefusesADataUrlClaimingAHugePicture)
     const QString payload = text.mid(start, text.lastIndexOf(QLatin1Char('"')) - start);
     tavix::test::LogCapture log;
     EXPECT_TRUE(vantor::decodePicturePayload(payload).isNull());
-    EXPECT_TRUE(log.contains(QStringLiteral("claims a 15000 x 15000 picture")))
+    EXPECT_TRUE(log.contains(QStringLiteral("claims 15000 x 15000 pixels")))
         << qPrintable(log.lines().join('\n'));
     const QVector<vantor::ScriptPiece> pieces = vantor::splitScriptText(text);
     ASSERT_EQ(pieces.size(), 1);

@@ -169,6 +169,43 @@ TEST_F(EditorDropTest, PictureFileTextFileAndBothInOrder)
         "function lib() {}\n// 注释\n\"data:image/png;base64,iVBOR"));
 }
 
+// The PNG file of a 1 x 1 picture whose header claims `side` x `side` pixels.
+QByteArray pngClaiming(quint32 side)
+{
+    QByteArray png = pngBytes(patternPicture(1, 1));
+    for (int at : {16, 20})  // IHDR's width and height, big-endian
+        for (int k = 0; k < 4; ++k)
+            png[at + k] = char(side >> (24 - 8 * k));
+    quint32 crc = 0xFFFFFFFF;  // over the chunk's type and data
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    crc = ~crc;
+    for (int k = 0; k < 4; ++k)
+        png[29 + k] = char(crc >> (24 - 8 * k));
+    return png;
+}
+
+// A small file whose header claims 15000 x 15000 pixels (900 MB to decode)
+// is refused from its header, as a data URL claiming as much is.
+TEST_F(EditorDropTest, APictureFileClaimingAHugeSizeIsRefusedBeforeDecoding)
+{
+    const QByteArray png = pngClaiming(15000);
+    const QString path = write("huge.png", png);
+    editor->setScriptText("keep();\n");
+    tavix::test::LogCapture log;
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    drop(data);
+    delete data;
+    EXPECT_EQ(pictureCount(), 0);
+    EXPECT_EQ(editor->toScriptText(), "keep();\n");
+    EXPECT_TRUE(log.contains(QStringLiteral("claims 15000 x 15000 pixels")))
+        << qPrintable(log.lines().join('\n'));
+}
+
 // Each drop keeps the pixels it was given: a file changed and dropped again
 // does not change the picture dropped from it before.
 TEST_F(EditorDropTest, APictureFileDroppedAgainAfterItChangedKeepsTheEarlierPicture)
