@@ -72,9 +72,10 @@ qint64 icoLargestClaim(const QByteArray& head)
     // entry's offset cannot be reached), it decodes it without a size check.
     for (int at = head.indexOf(kPngStart); at >= 0 && at + kPngStart.size() + 8 <= head.size();
          at = head.indexOf(kPngStart, at + 1)) {
-        const qint64 pixels = qint64(bigEndian(head, at + kPngStart.size()))
+        // In floating point: two 32-bit sides times 4 bytes overflow 64 bits.
+        const double bytes = 4.0 * bigEndian(head, at + kPngStart.size())
             * bigEndian(head, at + kPngStart.size() + 4);
-        largest = std::max(largest, pixels * 4);
+        largest = std::max(largest, qint64(std::min(bytes, 0x1p62)));
     }
     return largest;
 }

@@ -23,6 +23,8 @@ extern "C" int editor_script_text_init(int*, char***);
 extern "C" int editor_script_text_one(const uint8_t*, size_t);
 extern "C" int picture_bytes_init(int*, char***);
 extern "C" int picture_bytes_one(const uint8_t*, size_t);
+extern "C" int qr_decode_init(int*, char***);
+extern "C" int qr_decode_one(const uint8_t*, size_t);
 
 namespace {
 
@@ -36,6 +38,7 @@ const Harness kHarnesses[] = {
     {"recording_script", recording_script_init, recording_script_one},
     {"editor_script_text", editor_script_text_init, editor_script_text_one},
     {"picture_bytes", picture_bytes_init, picture_bytes_one},
+    {"qr_decode", qr_decode_init, qr_decode_one},
 };
 
 QString findingsFolder(const char* target)
@@ -174,6 +177,8 @@ TEST(FuzzFindings, GifFramesReachingPastTheScreenAreMeasuredBeforeDecoding)
 // picture_bytes: a 45-byte ICO whose one entry claims 894,435,528 bytes; Qt's
 // reader allocated them to read the entry in one piece. An ICO is refused when
 // an entry, or a PNG picture inside it, claims more than the decoding limit.
+// picture_bytes and qr_decode then: the claim of a PNG inside with two sides
+// near 2^32 overflowed 64 bits; it is reckoned in floating point.
 QByteArray ico(quint32 entryBytes, const QByteArray& picture)
 {
     QByteArray bytes("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
@@ -195,6 +200,10 @@ TEST(FuzzFindings, IcoEntriesAndPicturesInsideAreMeasuredBeforeDecoding)
     // A PNG header claiming 20000 x 20000 pixels.
     const QByteArray hugePng(
         "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    const QByteArray widestPng(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\xff\xff\xff\xff\xff\xff\xff\xff"
+        "\x08\x06\0\0\0",
+        29);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -208,6 +217,11 @@ TEST(FuzzFindings, IcoEntriesAndPicturesInsideAreMeasuredBeforeDecoding)
          "Refusing to decode an ICO picture claiming 300 MiB"},
         {"a PNG inside claiming 20000 x 20000", ico(quint32(hugePng.size()), hugePng), false,
          "Refusing to decode an ICO picture claiming 1525 MiB"},
+        {"a PNG inside claiming 2^32 - 1 on each side", ico(quint32(widestPng.size()), widestPng),
+         false, "Refusing to decode an ICO picture claiming 4398046511104 MiB"},
+        {"the fuzzer's overflowing input",
+         fixture("picture_bytes", "ico_png_sides_overflowing_64_bits"), false,
+         "Refusing to decode an ICO picture claiming"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
