@@ -1,5 +1,7 @@
 # Third-party libraries, all from Debian's packages (see tools/setup.sh).
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Script Test)
+# Qml: the script engine (QJSEngine); the studio's debugger also uses its private
+# interface (qtdeclarative5-private-dev).
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Qml Test)
 find_package(OpenSSL REQUIRED)
 find_package(QuaZip-Qt5 REQUIRED)
 find_package(ZXing REQUIRED)
@@ -27,6 +29,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # protocol code wayland-scanner writes from XML descriptions.
     pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
     pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+    # The GNOME backend: GDBus for Mutter's remote-desktop interface (GLib is
+    # already loaded with Qt) and libpipewire for the monitor's frames.
+    pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+    pkg_check_modules(PIPEWIRE REQUIRED IMPORTED_TARGET libpipewire-0.3)
     pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
     find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
     include(${CMAKE_CURRENT_LIST_DIR}/WaylandProtocols.cmake)

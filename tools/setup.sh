@@ -7,8 +7,10 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake pkg-config clang-format
-  # Qt 5.15: Core, Gui, Widgets, Network, Sql (+ SQLite driver), Script, Test
-  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite qtscript5-dev
+  # Qt 5.15: Core, Gui, Widgets, Network, Sql (+ SQLite driver), Test, and Qml's
+  # script engine with its private headers (the studio's debugger)
+  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+  qtdeclarative5-dev qtdeclarative5-private-dev qtbase5-private-dev
   # image engine and services
   libopencv-core-dev libopencv-imgproc-dev
   libquazip1-qt5-dev zlib1g-dev libqrencode-dev libzxing-dev libssl-dev
@@ -18,14 +20,17 @@ packages=(
   # platform layer: the wlroots backend (Wayland client, keymaps, protocol code
   # generator, xdg-output/xdg-shell descriptions) and Qt's Wayland platform
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qtwayland5
+  # platform layer: the GNOME backend (GDBus for Mutter's remote-desktop
+  # interface, libpipewire for the monitor's frames)
+  libglib2.0-dev libpipewire-0.3-dev
   # the Windows backend: cross compiler, and Wine to run its tests (tools/windows-check.sh)
   g++-mingw-w64-x86-64 wine64 xdotool
   # the fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   # the desktop's handler of files and addresses (app.launchApp, app.openUrl)
   xdg-utils
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (Qt Script: only the reference benchmark of the old script engine)
+  libgtest-dev libgmock-dev libbenchmark-dev qtscript5-dev
   xvfb xauth unzip zip sqlite3 openssl python3 binutils
   # GTK text fields of the typing tests and GTK windows of the window tests
   # (Debian's Python drives the GTK programs)
@@ -35,6 +40,10 @@ packages=(
   # Wayland tests and benchmarks: headless sway (tools/with-sway.sh), XWayland
   # beside it (xhost lets the tests' user in), grim as the benchmark's floor
   sway xwayland x11-xserver-utils grim
+  # GNOME tests and benchmarks: a headless Mutter with its own session bus,
+  # PipeWire and WirePlumber (tools/with-mutter.sh); Debian's Python with GI
+  # runs the refusing stand-in of the fault tests
+  mutter pipewire wireplumber dbus-daemon dbus-bin
   # keyboard layouts of the recorder tests (setxkbmap)
   x11-xkb-utils xkb-data
   # the studio's desktop tests: a window manager, and window facts (xwininfo, xprop)

@@ -4,8 +4,12 @@
 //   all of them with their scores) against BM_OpenCvFindAll50 (matchTemplate,
 //   threshold and non-maximum suppression): at most 0.5x.
 // - BM_WaitForLatency (from the picture drawn to imagev's wait returning,
-//   median of 20) against BM_GrabAndSearch (one grab plus one search): at most
-//   1.5x plus one change poll.
+//   median of 20: median_ms) against one grab plus one search measured in the
+//   same rounds (floor_median_ms; BM_GrabAndSearch alone): at most 1.5x plus
+//   one change poll (allowed_ms).
+// - BM_FindFlatOnFlat: a 6 x 6 picture of one colour on a 1920 x 1080 screen of
+//   that colour, where every window matches (no floor: the worst case of the
+//   comparison by colour, watched for its own sake).
 // - BM_WaitStillScreenCpu: the CPU time of a 10 s wait on a still screen (<0.5 s).
 // - BM_TypeText (2,000 characters of ASCII and CJK into a Qt text field:
 //   characters per second, characters lost) against BM_XdotoolType (xdotool
@@ -21,6 +25,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <numeric>
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
 #include <sys/resource.h>
@@ -31,7 +37,14 @@
 #include "image/match_search.h"
 #include "tavix.h"
 
+// After Qt and the engine's headers: Xlib's macros (None, Bool) clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
+
+// How often a wait looks again while it has no change notice (screen_wait.cpp).
+constexpr double kChangePollMs = 40;
 
 QImage noise(int width, int height, quint32 seed)
 {
@@ -80,6 +93,22 @@ void BM_FindAll50(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_FindAll50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A picture of one colour on a screen of that colour: every window matches,
+// the worst case of the comparison by colour.
+void BM_FindFlatOnFlat(benchmark::State& state)
+{
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QImage templ(6, 6, QImage::Format_RGB32);
+    templ.fill(Qt::black);
+    const int max = int(state.range(0));
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = tavix::image::findMatches(screen, templ, QRect(), 0.9, max).matches.size();
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_FindFlatOnFlat)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenCvFindAll50(benchmark::State& state)
 {
@@ -147,15 +176,95 @@ void BM_GrabAndSearch(benchmark::State& state)
 }
 BENCHMARK(BM_GrabAndSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A window of this bench's own X connection, drawn into with XPutImage: once
+// XSync returns the server holds the pixels, so "drawn" is a known moment
+// (a Qt window is painted some time after it is shown).
+class XPicture {
+public:
+    XPicture(const QImage& picture, QPoint at)
+        : display_(XOpenDisplay(nullptr)), pixels_(picture.convertToFormat(QImage::Format_RGB32))
+    {
+        if (!display_)
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+        window_ = XCreateWindow(display_, DefaultRootWindow(display_), at.x(), at.y(),
+                                unsigned(pixels_.width()), unsigned(pixels_.height()), 0,
+                                CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel, &attributes);
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        image_ =
+            XCreateImage(display_, DefaultVisual(display_, DefaultScreen(display_)), 24, ZPixmap, 0,
+                         reinterpret_cast<char*>(pixels_.bits()), unsigned(pixels_.width()),
+                         unsigned(pixels_.height()), 32, int(pixels_.bytesPerLine()));
+    }
+    ~XPicture()
+    {
+        if (!display_)
+            return;
+        if (image_) {
+            image_->data = nullptr;  // the QImage's memory
+            XDestroyImage(image_);
+        }
+        XFreeGC(display_, gc_);
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+    bool valid() const { return display_ && image_; }
+    // Mapped, black.
+    void showBlack()
+    {
+        XMapRaised(display_, window_);
+        XClearWindow(display_, window_);
+        XSync(display_, False);
+    }
+    void draw()
+    {
+        XPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, unsigned(pixels_.width()),
+                  unsigned(pixels_.height()));
+        XSync(display_, False);
+    }
+    void hide()
+    {
+        XUnmapWindow(display_, window_);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+    QImage pixels_;
+    Window window_ = 0;
+    GC gc_ = nullptr;
+    XImage* image_ = nullptr;
+};
+
+// Each of 20 rounds: the time from the picture drawn to the wait returning,
+// and the floor measured with the picture on the screen: one grab plus one
+// search. The figures asked for are medians; the mean, lowest and highest
+// latency are shown beside them.
 void BM_WaitForLatency(benchmark::State& state)
 {
     const QImage picture = noise(48, 32, 2);
     const QByteArray url = dataUrl(picture);
+    XPicture window(picture, QPoint(700, 500));
+    if (!window.valid()) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
+    std::vector<double> latencies, floors;
     for (auto _ : state) {
-        QLabel window;
-        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        window.setPixmap(QPixmap::fromImage(picture));
-        window.setGeometry(QRect(QPoint(700, 500), picture.size()));
+        window.showBlack();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::atomic<bool> done{false};
         std::atomic<qint64> returnedAt{0};
         QElapsedTimer clock;
@@ -166,28 +275,41 @@ void BM_WaitForLatency(benchmark::State& state)
             returnedAt = clock.nsecsElapsed();
             done = true;
         });
-        pumpFor(150);
-        window.show();
-        // Drawn: the X server has the pixels once Qt has flushed its backing store.
-        QCoreApplication::processEvents();
+        // The wait has searched the screen without the picture by now. This
+        // thread sleeps meanwhile rather than spin an event loop, which would
+        // take the processor from the wait it measures.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        window.draw();
         const qint64 shownAt = clock.nsecsElapsed();
-        pumpUntil([&] { return done.load(); }, 10000);
         waiting.join();
-        state.SetIterationTime(double(returnedAt - shownAt) / 1e9);
+        const double latency = double(returnedAt - shownAt) / 1e9;
+        latencies.push_back(latency * 1e3);
+        state.SetIterationTime(latency);
+
+        QElapsedTimer floorClock;
+        floorClock.start();
+        const tavix::core::DesktopShot shot = tavix::core::grabDesktop();
+        benchmark::DoNotOptimize(tavix::image::findMatches(shot.image, picture, QRect(), 0.9, 1));
+        floors.push_back(double(floorClock.nsecsElapsed()) / 1e6);
         window.hide();
-        pumpFor(100);
     }
+    const double latencyMedian = median(latencies);
+    const double floorMedian = median(floors);
+    state.counters["median_ms"] = latencyMedian;
+    state.counters["mean_ms"] =
+        std::accumulate(latencies.begin(), latencies.end(), 0.0) / double(latencies.size());
+    state.counters["min_ms"] = *std::min_element(latencies.begin(), latencies.end());
+    state.counters["max_ms"] = *std::max_element(latencies.begin(), latencies.end());
+    state.counters["floor_median_ms"] = floorMedian;
+    state.counters["median_per_floor"] = floorMedian > 0 ? latencyMedian / floorMedian : 0;
+    // The allowance: 1.5 floors plus one poll of the wait for a change.
+    state.counters["allowed_ms"] = 1.5 * floorMedian + kChangePollMs;
 }
 BENCHMARK(BM_WaitForLatency)
     ->UseManualTime()
     ->Iterations(20)
     ->Repetitions(1)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    });
+    ->Unit(benchmark::kMillisecond);
 
 double cpuSeconds()
 {

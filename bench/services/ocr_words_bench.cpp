@@ -1,39 +1,183 @@
 // ocr.screenWords of a 1920 x 1080 screen of text, warm, next to what
 // ocr.imgText does with the same picture (the tesseract program, models loaded
-// on every run); the first call, which loads the models, separately; and
-// ocr.findText on that screen.
+// on every run), as ratios measured in the same run: on the same screen again
+// (what a script that looks twice sees) and on a screen whose every line is new
+// (all text read afresh). The first call, which loads the models, separately;
+// ocr.findText on that screen; and how much of the text was read right, so that
+// speed is not bought with misses.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFontMetrics>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QScreen>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <sys/resource.h>
+#include <vector>
 
 #include "tavix.h"
 
 namespace {
 
-QString picturePath;
+constexpr int kLines = 40;
+constexpr int kPadding = 10;
 
-void screenWordsWarm(benchmark::State& state)
+QLabel* screen = nullptr;
+QString picturePath;
+QStringList shownLines;
+int screensShown = 0;
+std::vector<double> programSeconds;     // wall time of each run of the program
+std::vector<double> programCpuSeconds;  // its processor time
+
+QStringList linesOf(int variant)
 {
-    for (auto _ : state) {
-        if (!TX_ocrwords_screenWords(0, 0, 0, 0, nullptr)) {
-            state.SkipWithError("no words");
-            break;
-        }
+    QStringList words = {
+        QStringLiteral("the"),  QStringLiteral("quick"), QStringLiteral("brown"),
+        QStringLiteral("fox"),  QStringLiteral("jumps"), QStringLiteral("over"),
+        QStringLiteral("lazy"), QStringLiteral("dog"),   QStringLiteral("敏捷的棕色狐狸跳过了懒狗"),
+        QStringLiteral("确定"), QStringLiteral("取消"),  QStringLiteral("打开文件")};
+    QStringList lines;
+    for (int line = 0; line < kLines; ++line) {
+        // Every screen and line its own order of words: nothing read before.
+        std::rotate(words.begin(), words.begin() + (line + variant) % words.size(), words.end());
+        lines << QStringLiteral("Line %1: %2").arg(variant * kLines + line).arg(words.join(' '));
     }
+    return lines;
+}
+
+void show(const QStringList& lines)
+{
+    shownLines = lines;
+    screen->setText(lines.join('\n'));
+    QTest::qWait(300);
+}
+
+int editDistance(const QString& a, const QString& b)
+{
+    std::vector<int> previous(b.size() + 1), current(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (int j = 1; j <= b.size(); ++j)
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
+                                   previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+QString compact(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The characters read right, out of those shown: each word goes to the line
+// whose band holds its centre.
+double readRight(const char* json)
+{
+    if (!json)
+        return 0;
+    const int pitch = QFontMetrics(screen->font()).lineSpacing();
+    std::map<int, QString> read;
+    for (const QJsonValue& value : QJsonDocument::fromJson(json).array()) {
+        const QJsonObject word = value.toObject();
+        const int centre = word["y"].toInt() + word["height"].toInt() / 2;
+        read[(centre - kPadding) / pitch] += compact(word["text"].toString());
+    }
+    int right = 0, all = 0;
+    for (int line = 0; line < shownLines.size(); ++line) {
+        const QString shown = compact(shownLines[line]);
+        all += shown.size();
+        right += std::max(0, int(shown.size()) - editDistance(read[line], shown));
+    }
+    return all ? double(right) / all : 0;
+}
+
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // What ocr.imgText does: the OCR program on a picture file.
 void tesseractProgram(benchmark::State& state)
 {
     const QByteArray path = picturePath.toUtf8();
-    for (auto _ : state)
+    for (auto _ : state) {
+        const double cpu = childrenCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
         benchmark::DoNotOptimize(TX_ocr_imgTextPath(path.constData()));
+        programSeconds.push_back(timer.nsecsElapsed() / 1e9);
+        programCpuSeconds.push_back(childrenCpuSeconds() - cpu);
+        state.counters["cpu_s"] = programCpuSeconds.back();
+    }
+}
+
+// One call of ocr.screenWords, timed, with its ratios to the program.
+void timedScreenWords(benchmark::State& state)
+{
+    const double cpu = processCpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    const char* json = TX_ocrwords_screenWords(0, 0, 0, 0, nullptr);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double cpuSeconds = processCpuSeconds() - cpu;
+    if (!json) {
+        state.SkipWithError("no words");
+        return;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["cpu_s"] = cpuSeconds;
+    state.counters["x_program"] = seconds / median(programSeconds);
+    state.counters["cpu_x_program"] = cpuSeconds / median(programCpuSeconds);
+    state.counters["read_right"] = readRight(json);
+}
+
+// The same screen again.
+void screenWordsWarm(benchmark::State& state)
+{
+    for (auto _ : state)
+        timedScreenWords(state);
+}
+
+// A screen of new lines each time.
+void screenWordsNewText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        show(linesOf(++screensShown));
+        state.ResumeTiming();
+        timedScreenWords(state);
+    }
 }
 
 void findText(benchmark::State& state)
@@ -46,18 +190,24 @@ void findText(benchmark::State& state)
     }
 }
 
+BENCHMARK(tesseractProgram)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 BENCHMARK(screenWordsWarm)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-BENCHMARK(tesseractProgram)
+    ->UseManualTime();
+BENCHMARK(screenWordsNewText)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+    ->UseManualTime();
 BENCHMARK(findText)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -69,38 +219,37 @@ BENCHMARK(findText)
 
 int main(int argc, char** argv)
 {
+    QApplication application(argc, argv);
     TX_api_initialize();
-    QLabel screen;
+    QLabel label;
+    screen = &label;
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(15);
-    screen.setFont(font);
-    QString text;
-    for (int line = 0; line < 40; ++line)
-        text += QStringLiteral(
-                    "Line %1: the quick brown fox jumps over the lazy dog 敏捷的棕色狐狸跳过了懒狗 "
-                    "确定 取消 打开文件\n")
-                    .arg(line);
-    screen.setText(text);
-    screen.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    screen.setStyleSheet(QStringLiteral("background: white; color: black; padding: 10px"));
-    screen.setWindowFlags(Qt::FramelessWindowHint);
-    screen.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    screen.show();
-    if (!QTest::qWaitForWindowExposed(&screen)) {
+    label.setFont(font);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setStyleSheet(
+        QStringLiteral("background: white; color: black; padding: %1px").arg(kPadding));
+    label.setWindowFlags(Qt::FramelessWindowHint);
+    label.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    label.show();
+    if (!QTest::qWaitForWindowExposed(&label)) {
         std::fprintf(stderr, "ocr_words_bench: no display\n");
         return 1;
     }
-    QTest::qWait(300);
+    show(linesOf(0));
     QTemporaryDir folder;
     picturePath = folder.filePath(QStringLiteral("screen.png"));
     QGuiApplication::primaryScreen()->grabWindow(0).save(picturePath);
     QElapsedTimer first;
     first.start();
     const char* words = TX_ocrwords_screenWords(0, 0, 0, 0, nullptr);
-    std::printf("screen %dx%d; first ocr.screenWords (models loading): %lld ms, %s\n",
-                QGuiApplication::primaryScreen()->geometry().width(),
-                QGuiApplication::primaryScreen()->geometry().height(), first.elapsed(),
-                words ? "words found" : "no words");
+    std::printf(
+        "screen %dx%d; first ocr.screenWords (models loading): %lld ms, %.1f %% read "
+        "right\n",
+        QGuiApplication::primaryScreen()->geometry().width(),
+        QGuiApplication::primaryScreen()->geometry().height(), first.elapsed(),
+        100 * readRight(words));
+    std::fflush(stdout);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -1,14 +1,17 @@
-// A plain run's statements per second with the debugger attached (mode Run, no
-// breakpoints) next to the same loop with no agent at all and with an agent
-// that only counts (the script engine's own cost of an agent), and the time
-// from a stop request to the end of a run caught in a busy loop.
+// The counting loop of a run, as loop iterations per second of process time:
+// on a bare QJSEngine (no debugger); in a studio engine with the debugger as
+// the studio's Run mode makes it (no line hooks); with the line hooks of a
+// Debug run, between its pauses (no breakpoints); and with the hooks and the
+// debugger's trace on;
+// next to the same loop on a bare Qt Script engine without and with an agent
+// (the old script engine, measured in the same run: "of_qtscript" and
+// "of_qtscript_agent" are the shares of those rates). Then the time from a
+// stop request to the end of a run caught in a busy loop.
 //
-// The debugger writes two trace lines per statement to standard error, held in
-// its buffer and written in blocks; they go to /dev/null here, or to the file
-// named by VANTOR_BENCH_TRACE_FILE. "of_no_agent" is the speed as a share of
-// the loop without an agent measured in the same run.
-#include <QScriptEngine>
-#include <QScriptEngineAgent>
+// The trace goes to /dev/null here, or to the file named by
+// VANTOR_BENCH_TRACE_FILE.
+#include <QJSEngine>
+#include <QLoggingCategory>
 #include <QThread>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -16,8 +19,11 @@
 #include <ctime>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
+#include "engine_calls.h"
+#include "qtscript_reference.h"
 #include "run_js.h"
 #include "script_debugger.h"
 #include "script_file_name.h"
@@ -29,13 +35,7 @@ namespace {
 
 constexpr int kLoopCount = 20000;
 
-QScriptEngine& engine()
-{
-    return *TavixMgr::instance()->engine();
-}
-
-// Evaluated as text each time, as a run does: code compiled while no agent
-// was attached has no statement hooks.
+// Evaluated as text each time, as a run does.
 const QString& countingLoop()
 {
     static const QString text =
@@ -43,78 +43,87 @@ const QString& countingLoop()
     return text;
 }
 
-// Counts the statements the engine reports while evaluating.
-class StatementCounter : public QScriptEngineAgent {
-public:
-    using QScriptEngineAgent::QScriptEngineAgent;
-    void positionChange(qint64, int, int) override { ++statements; }
-    qint64 statements = 0;
-};
+// Iterations per second of the Qt Script reference: without, with agent.
+double qtScriptRate[2] = {0, 0};
 
-// Statements in one evaluation of the loop, counted once.
-qint64 statementsPerRun()
+void BM_QtScriptCountingLoop(benchmark::State& state)
 {
-    static const qint64 count = [] {
-        StatementCounter counter(&engine());
-        engine().setAgent(&counter);
-        engine().evaluate(countingLoop(), QLatin1String(kScriptFileName));
-        engine().setAgent(nullptr);
-        return counter.statements;
-    }();
-    return count;
-}
-
-// Statements per second of the loop without an agent, from the last run of
-// that benchmark; 0 before it has run.
-double noAgentSpeed = 0;
-
-// Runs the loop and returns its statements per second of process time.
-double runCountingLoop(benchmark::State& state)
-{
-    const qint64 statements = statementsPerRun();
-    const std::clock_t start = std::clock();
+    const bool agent = state.range(0) != 0;
+    double rate = 0;
     for (auto _ : state)
-        engine().evaluate(countingLoop(), QLatin1String(kScriptFileName));
+        rate = bench::qtScriptLoopRate(countingLoop(), kLoopCount, 10, agent);
+    qtScriptRate[agent] = rate;
+    state.counters["iterations_per_s"] = rate;
+}
+BENCHMARK(BM_QtScriptCountingLoop)
+    ->ArgName("agent")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Runs the loop and sets the rate counters; returns iterations per second.
+double runCountingLoop(benchmark::State& state, QJSEngine& engine)
+{
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        if (evaluateScript(engine, countingLoop(), QLatin1String(kScriptFileName)).threw)
+            state.SkipWithError("the loop threw");
+    }
     const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-    state.SetItemsProcessed(state.iterations() * statements);
-    state.SetLabel("items = statements");
-    const double speed = seconds > 0 ? double(state.iterations() * statements) / seconds : 0;
-    if (noAgentSpeed > 0)
-        state.counters["of_no_agent"] = speed / noAgentSpeed;
-    return speed;
+    const double rate = seconds > 0 ? double(state.iterations()) * kLoopCount / seconds : 0;
+    state.SetItemsProcessed(state.iterations() * kLoopCount);
+    state.SetLabel("items = loop iterations");
+    state.counters["iterations_per_s"] = rate;
+    if (qtScriptRate[0] > 0)
+        state.counters["of_qtscript"] = rate / qtScriptRate[0];
+    if (qtScriptRate[1] > 0)
+        state.counters["of_qtscript_agent"] = rate / qtScriptRate[1];
+    return rate;
 }
 
-void BM_CountingLoopWithoutAgent(benchmark::State& state)
+void BM_CountingLoopWithoutDebugger(benchmark::State& state)
 {
-    statementsPerRun();
-    engine().setAgent(nullptr);
-    noAgentSpeed = 0;
-    noAgentSpeed = runCountingLoop(state);
+    QJSEngine engine;
+    runCountingLoop(state, engine);
 }
-BENCHMARK(BM_CountingLoopWithoutAgent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountingLoopWithoutDebugger)->Unit(benchmark::kMillisecond);
 
-// The script engine's own cost of calling an agent at every statement: an
-// agent that only counts.
-void BM_CountingLoopWithCountingAgent(benchmark::State& state)
+// The studio's Run mode: a run's own engine with its debugger, as a run
+// started with the run control gets it.
+void BM_CountingLoopStudioRunMode(benchmark::State& state)
 {
-    StatementCounter counter(&engine());
-    engine().setAgent(&counter);
-    runCountingLoop(state);
-    engine().setAgent(nullptr);
+    std::unique_ptr<QJSEngine> engine = TavixMgr::instance()->newEngine();
+    ScriptDebugger debugger(engine.get(), nullptr, RunJs::hooksFor(StartMode::Run));
+    debugger.setMode(ScriptDebugger::Run);
+    runCountingLoop(state, *engine);
 }
-BENCHMARK(BM_CountingLoopWithCountingAgent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountingLoopStudioRunMode)->Unit(benchmark::kMillisecond);
 
+// A Debug run between its pauses: the line hooks attached, no breakpoints.
 void BM_CountingLoopWithDebugger(benchmark::State& state)
 {
-    ScriptDebugger debugger(&engine(), nullptr);
+    std::unique_ptr<QJSEngine> engine = TavixMgr::instance()->newEngine();
+    ScriptDebugger debugger(engine.get(), nullptr, RunJs::hooksFor(StartMode::Debug));
     debugger.setMode(ScriptDebugger::Run);
-    runCountingLoop(state);
+    runCountingLoop(state, *engine);
 }
 BENCHMARK(BM_CountingLoopWithDebugger)->Unit(benchmark::kMillisecond);
 
+// The same with the per-statement trace turned on (QT_LOGGING_RULES).
+void BM_CountingLoopWithDebuggerTrace(benchmark::State& state)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("tavix.trace.debug=true"));
+    std::unique_ptr<QJSEngine> engine = TavixMgr::instance()->newEngine();
+    ScriptDebugger debugger(engine.get(), nullptr, RunJs::hooksFor(StartMode::Run));
+    debugger.setMode(ScriptDebugger::Run);
+    runCountingLoop(state, *engine);
+    QLoggingCategory::setFilterRules(QString());
+}
+BENCHMARK(BM_CountingLoopWithDebuggerTrace)->Unit(benchmark::kMillisecond);
+
 // One run object on its own thread, spinning until stopped: a loop with a
-// statement (the debugger sees the stop at it) and one without any (the stop
-// arrives through the run thread's events, looked at every 50 ms).
+// statement and one without any; the engine is interrupted either way.
 const char* const kSpinLoops[] = {
     "var spin = 0;\nwhile (true) { spin++; }\n",
     "while (true) {}\n",

@@ -3,10 +3,10 @@
 // difference per call is the binding's overhead.
 #include <QCoreApplication>
 #include <QImage>
-#include <QScriptEngine>
-#include <QScriptProgram>
+#include <QJSEngine>
 #include <benchmark/benchmark.h>
 
+#include "engine_calls.h"
 #include "host_state.h"
 #include "tavix.h"
 #include "tavix_mgr.h"
@@ -15,19 +15,23 @@ namespace {
 
 constexpr int kCallsPerLoop = 1000;
 
-QScriptEngine& engine()
+QJSEngine& engine()
 {
     return *vantor::TavixMgr::instance()->engine();
 }
 
 void runLoop(benchmark::State& state, const QString& body)
 {
-    const QScriptProgram program(
-        QString("for (var i = 0; i < %1; ++i) { %2 }").arg(kCallsPerLoop).arg(body), "bench.js");
+    // A function compiled once and called per iteration, as a run's loop is.
+    const QJSValue loop =
+        engine().evaluate(QString("(function () { for (var i = 0; i < %1; ++i) { %2 } })")
+                              .arg(kCallsPerLoop)
+                              .arg(body),
+                          "bench.js");
     for (auto _ : state) {
-        engine().evaluate(program);
-        if (engine().hasUncaughtException())
-            state.SkipWithError(engine().uncaughtException().toString().toUtf8().constData());
+        const vantor::ScriptOutcome outcome = vantor::callFunction(engine(), loop, QJSValue(), {});
+        if (outcome.threw)
+            state.SkipWithError(outcome.value.toString().toUtf8().constData());
     }
     state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
 }
@@ -65,7 +69,8 @@ void BM_ScriptPixel(benchmark::State& state)
     // An owned handle of the image object, copied from the engine's record.
     TX_api* record = vantor::sharedRecord();
     record->image = picture();
-    engine().globalObject().setProperty("benchPicture", engine().toScriptValue(record));
+    engine().globalObject().setProperty("benchPicture",
+                                        engine().toScriptValue(vantor::imageHandle(record)));
     engine().evaluate("benchPicture = image.copy(benchPicture);");
     runLoop(state, "image.pixel(benchPicture, 10, 10);");
 }

@@ -44,9 +44,9 @@ namespace {
 // The system's own screen backend where Qt runs on the display it reads.
 platform::ScreenBackend* nativeScreen()
 {
-    // On a wlroots desktop the backend's screencopy, whatever Qt runs on.
-    const bool wlroots = platform::sessionBackend().backend == platform::Backend::Wlroots;
-    if (!qGuiApp || (!wlroots && QGuiApplication::platformName() != QLatin1String("xcb")))
+    // On a Wayland desktop the backend's own grabs, whatever Qt runs on.
+    const bool wayland = platform::isWaylandBackend(platform::sessionBackend().backend);
+    if (!qGuiApp || (!wayland && QGuiApplication::platformName() != QLatin1String("xcb")))
         return nullptr;
     return platform::screen();
 }

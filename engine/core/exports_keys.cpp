@@ -10,6 +10,7 @@ using namespace tavix;
 using namespace tavix::core;
 
 bool TX_keys_typeText(const char* text, int delayMs) { return guarded(__func__, false, [&] { return typeText(rawArg(text), delayMs); }); }
+void TX_keys_interrupt(bool on) { guarded(__func__, [&] { interruptTyping(on); }); }
 bool TX_keys_hotkey(const char* combination) { return guarded(__func__, false, [&] { return hotkey(rawArg(combination)); }); }
 
 void TX_wheel_turn(int steps) { guarded(__func__, [&] { wheelHere(steps); }); }

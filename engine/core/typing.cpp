@@ -1,6 +1,7 @@
 #include "typing.h"
 
 #include <QtGlobal>
+#include <atomic>
 #include <climits>
 #include <string_view>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int kWheelNotch = 120;
 // mouse_event's wheel data is one 32-bit value of notches times 120.
 constexpr int kMostSteps = INT_MAX / kWheelNotch;
+
+std::atomic<bool> typingInterrupted{false};
 
 }  // namespace
 
@@ -29,9 +32,17 @@ bool typeText(const QByteArray& text, int delayMs)
     const std::vector<typing::Unit> units = typing::units(*decoded);
     if (units.empty())
         return true;
-    const int typed = platform::input().typeText(units, qMax(0, delayMs));
+    if (typingInterrupted.load()) {
+        qWarning("typeText: typing is interrupted (the run is stopping); nothing typed");
+        return false;
+    }
+    const int typed = platform::input().typeText(units, qMax(0, delayMs), &typingInterrupted);
     if (typed < 0) {
         qWarning("typeText: this input backend cannot type text; nothing typed");
+        return false;
+    }
+    if (std::size_t(typed) != units.size() && typingInterrupted.load()) {
+        qWarning("typeText: interrupted after %d of %d characters", typed, int(units.size()));
         return false;
     }
     if (std::size_t(typed) != units.size()) {
@@ -39,6 +50,11 @@ bool typeText(const QByteArray& text, int delayMs)
         return false;
     }
     return true;
+}
+
+void interruptTyping(bool on)
+{
+    typingInterrupted.store(on);
 }
 
 bool hotkey(const QByteArray& combination)

@@ -6,8 +6,14 @@
 namespace tavix::core {
 
 // Types UTF-8 `text` into the focused window; false (with a log line) for
-// malformed text, a backend that cannot type, or characters left untyped.
+// malformed text, a backend that cannot type, characters left untyped, or
+// typing interrupted part way.
 bool typeText(const QByteArray& text, int delayMs);
+
+// While on, typing in progress stops between two characters and later typing
+// types nothing (a host turns it on when it stops a run, off when the next
+// one starts). Safe from any thread.
+void interruptTyping(bool on);
 
 // Presses the keys of `combination` ("ctrl+shift+s") in order and releases
 // them in reverse order. An unknown name presses nothing and logs why.

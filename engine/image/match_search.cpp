@@ -8,6 +8,7 @@
 #include "image/bgra_view.h"
 #include "image/correlation_search.h"
 #include "image/exact_occurrence.h"
+#include "image/flat_score.h"
 #include "image/window_score.h"
 
 namespace tavix::image {
@@ -41,15 +42,27 @@ bool sameOccurrence(const cv::Point& a, const cv::Point& b, const cv::Size& size
 std::vector<Match> thin(std::vector<Scored>& candidates, const cv::Size& size, int max,
                         double threshold, const std::function<double(cv::Point)>& exact)
 {
-    std::sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& b) {
+    const auto better = [](const Scored& a, const Scored& b) {
         if (a.score != b.score)
             return a.score > b.score;
         return a.at.y != b.at.y ? a.at.y < b.at.y : a.at.x < b.at.x;
-    });
+    };
+    // Sorted only as far as the thinning gets: a screen where every window
+    // matches (one colour on that colour) has millions of candidates, of
+    // which the first few hundred fill `max`.
+    constexpr std::size_t kFirstSorted = 1024;
+    std::size_t sorted = 0;
     std::vector<Match> kept;
-    for (const Scored& c : candidates) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (int(kept.size()) >= max)
             break;
+        if (i == sorted) {
+            sorted = std::min(candidates.size(), std::max(kFirstSorted, 2 * sorted));
+            std::partial_sort(candidates.begin() + std::ptrdiff_t(i),
+                              candidates.begin() + std::ptrdiff_t(sorted), candidates.end(),
+                              better);
+        }
+        const Scored& c = candidates[i];
         const bool shadowed = std::any_of(kept.begin(), kept.end(), [&](const Match& k) {
             return sameOccurrence(k.at, c.at, size);
         });
@@ -63,29 +76,6 @@ std::vector<Match> thin(std::vector<Scored>& candidates, const cv::Size& size, i
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Match& a, const Match& b) { return a.score > b.score; });
     return kept;
-}
-
-// A template of one colour per channel has no correlation to speak of: its
-// windows score by their squared difference from it instead (1: the same).
-std::vector<Scored> uniformCandidates(const cv::Mat& region, const cv::Mat& templ, double threshold,
-                                      Match* best)
-{
-    cv::Mat bgr, scores;
-    cv::cvtColor(region, bgr, cv::COLOR_BGRA2BGR);
-    cv::matchTemplate(bgr, templ, scores, cv::TM_SQDIFF_NORMED);
-    scores = 1.0 - scores;
-    double highest = 0;
-    cv::Point at;
-    cv::minMaxLoc(scores, nullptr, &highest, nullptr, &at);
-    *best = Match{at, highest};
-    std::vector<Scored> out;
-    for (int y = 0; y < scores.rows; ++y) {
-        const float* row = scores.ptr<float>(y);
-        for (int x = 0; x < scores.cols; ++x)
-            if (row[x] + kScoreRounding >= threshold)
-                out.push_back({cv::Point(x, y), row[x], 0});
-    }
-    return out;
 }
 
 }  // namespace
@@ -112,14 +102,11 @@ MatchSearch findMatches(const QImage& source, const QImage& templ, const QRect& 
     Match best{cv::Point(0, 0), -1};
     std::vector<Match> kept;
     if (scored.uniform()) {
-        std::vector<Scored> candidates = uniformCandidates(region, t, threshold, &best);
-        kept = thin(candidates, size, max, threshold, [&](cv::Point at) {
-            const cv::Mat window = region(cv::Rect(at, size));
-            cv::Mat bgr, score;
-            cv::cvtColor(window, bgr, cv::COLOR_BGRA2BGR);
-            cv::matchTemplate(bgr, t, score, cv::TM_SQDIFF_NORMED);
-            return 1.0 - double(score.at<float>(0, 0));
-        });
+        // One colour has no correlation: every window is compared by colour.
+        std::vector<Scored> candidates =
+            oneColourTemplateCandidates(region, scored, threshold - kScoreRounding, &best);
+        kept = thin(candidates, size, max, threshold,
+                    [&](cv::Point at) { return exactDifferenceScore(region, at, scored); });
     } else {
         // A perfect match found by the exact pass ends a search for one
         // without any correlation.
@@ -136,8 +123,14 @@ MatchSearch findMatches(const QImage& source, const QImage& templ, const QRect& 
             correlation.setCancel(cancel);
             const double minScore = threshold - kScoreRounding - 1e-6;
             std::vector<Scored> candidates = correlation.above(scored, minScore, &best);
-            kept = thin(candidates, size, max, threshold,
-                        [&](cv::Point at) { return exactScore(region, at, scored); });
+            // Windows of one colour have no correlation either: a nearly
+            // flat template may still be close to them in colour.
+            for (const Scored& s : oneColourWindowCandidates(region, scored, minScore, &best))
+                candidates.push_back(s);
+            kept = thin(candidates, size, max, threshold, [&](cv::Point at) {
+                return oneColourWindow(region, at, size) ? exactDifferenceScore(region, at, scored)
+                                                         : exactScore(region, at, scored);
+            });
         }
     }
 

@@ -30,9 +30,10 @@ struct MatchSearch {
 
 // Searches `area` of `source` (clipped to it; a null rectangle: all of it)
 // for `templ` at its own size. Matches score at least `threshold` (0..1) by
-// the normalised correlation coefficient of their colours; at most `max`
-// come back, the best ones. A template that does not fit inside the area
-// leaves `searched` false.
+// the normalised correlation coefficient of their colours, or, where either
+// side has one colour only and the correlation is undefined, by how close
+// their colours are (see flat_score.h); at most `max` come back, the best
+// ones. A template that does not fit inside the area leaves `searched` false.
 // `cancel`, when given and set, cuts the search short (its answer is then
 // incomplete).
 MatchSearch findMatches(const QImage& source, const QImage& templ, const QRect& area,

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <vector>
 #include <thread>
 
 #include "core/desktop.h"
@@ -21,6 +23,8 @@ std::atomic<bool> interrupted{false};
 constexpr int kInterruptPollMs = 40;
 // Without change notices: how often the screen is grabbed and compared.
 constexpr int kComparePollMs = 100;
+// While a search runs: how often its watcher looks at the interruption.
+constexpr int kWatchSliceMs = 10;
 
 bool samePixels(const QImage& a, const QImage& b)
 {
@@ -75,6 +79,48 @@ public:
         }
     }
 
+    // Searches with `search(cancel)` while watching the screen: a change in
+    // the meantime cuts the search short, since its grab is already out of
+    // date, and nothing comes back; the caller searches a new grab instead.
+    // Never two searches in a row, so that a screen that never stops
+    // changing still gets whole searches. Interruption cuts it short too.
+    template <class Search>
+    std::optional<std::vector<ScoredMatch>> searchWatching(Search search)
+    {
+        if (!watch_ || cutLast_) {
+            cutLast_ = false;
+            return search(&interrupted);
+        }
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> searching{true};
+        std::atomic<bool> changed{false};
+        std::thread watcher([&] {
+            while (searching.load() && !cancel.load()) {
+                if (interrupted.load())
+                    cancel.store(true);
+                else if (watch_->waitForChange(kWatchSliceMs)) {
+                    changed.store(true);
+                    cancel.store(true);
+                }
+            }
+        });
+        std::vector<ScoredMatch> matches = search(&cancel);
+        searching.store(false);
+        watcher.join();
+        if (changed.load()) {
+            cutLast_ = true;
+            return std::nullopt;
+        }
+        return matches;
+    }
+
+    // A grab now, after a change seen while searching.
+    core::DesktopShot again()
+    {
+        last_ = grab();
+        return last_;
+    }
+
 private:
     core::DesktopShot grab() const
     {
@@ -86,6 +132,7 @@ private:
     QRect area_;
     std::unique_ptr<platform::ScreenChanges> watch_;
     core::DesktopShot last_;
+    bool cutLast_ = false;
 };
 
 template <class Met>
@@ -109,11 +156,18 @@ WaitEnd wait(const QImage& templ, const MatchOptions& options, int timeoutMs, co
     // A wait searches many times: only the last search's miss is worth a line.
     QString miss;
     for (;;) {
-        const std::vector<ScoredMatch> matches =
-            matchesOnShot(shot.image, shot.origin, templ, options, &miss, &interrupted);
+        const std::optional<std::vector<ScoredMatch>> matches =
+            shots.searchWatching([&](const std::atomic<bool>* cancel) {
+                return matchesOnShot(shot.image, shot.origin, templ, options, &miss, cancel);
+            });
         // A search cut short by an interruption answers nothing.
-        if (!interrupted.load() && met(matches))
+        if (!interrupted.load() && matches && met(*matches))
             return WaitEnd::Met;
+        if (!matches && !interrupted.load() && Clock::now() < deadline) {
+            shot = shots.again();
+            if (!shot.image.isNull())
+                continue;
+        }
         const std::optional<core::DesktopShot> next = shots.next(deadline);
         if (!next) {
             if (interrupted.load())

@@ -21,6 +21,7 @@ ScoredTemplate::ScoredTemplate(const cv::Mat& bgr) : bgr_(bgr), cols_(bgr.cols),
                 squares += v * v;
             }
     }
+    squares_ = squares;
     centredNorm_ = area() * squares;
     for (int c = 0; c < 3; ++c)
         centredNorm_ -= sums_[c] * sums_[c];

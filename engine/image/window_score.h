@@ -20,6 +20,8 @@ public:
     // n times the sum of squared deviations from the channel means.
     std::int64_t centredNorm() const { return centredNorm_; }
     std::int64_t channelSum(int c) const { return sums_[c]; }
+    // The sum of the squares of every channel value.
+    std::int64_t squares() const { return squares_; }
     // Pixels as 16-bit blue, green, red, 0: a dot product with 4-byte pixels.
     const std::int16_t* row(int y) const { return weights_.data() + std::size_t(y) * cols_ * 4; }
     const cv::Mat& bgr() const { return bgr_; }
@@ -30,6 +32,7 @@ private:
     int rows_ = 0;
     std::int64_t sums_[3] = {0, 0, 0};
     std::int64_t centredNorm_ = 0;
+    std::int64_t squares_ = 0;
     std::vector<std::int16_t> weights_;
 };
 

@@ -15,8 +15,19 @@ TX_BEGIN_DECLS
  * afterwards. `delayMs` (negative counts as 0) pauses after each character.
  * True when every character was typed; false with a log line for text that
  * is not UTF-8 (nothing typed), without input injection (nothing typed), or
- * when characters could not be typed. An empty text types nothing: true. */
+ * when characters could not be typed. An empty text types nothing: true.
+ * While typing is interrupted (TX_keys_interrupt) it stops between two
+ * characters: what was typed is the start of `text`, keys bound for the
+ * while get their own symbols back as after a whole text and held modifiers
+ * are pressed again; false with a log line. */
 TX_EXPORT bool TX_keys_typeText(const char* text, int delayMs);
+
+/* on = true: typing in progress stops before its next character (a pause
+ * between characters is cut short), and later typing types nothing, until
+ * called with false.
+ * Safe from any thread: a host calls it when it stops a script, and again
+ * before the next one starts. */
+TX_EXPORT void TX_keys_interrupt(bool on);
 
 /* Presses the keys named by `combination` (such as "ctrl+shift+s") in order
  * and releases them in reverse order. Names, case-insensitive, joined by "+":

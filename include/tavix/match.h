@@ -11,7 +11,10 @@ TX_BEGIN_DECLS
 /* One match: the centre (x + width / 2, y + height / 2 of the matched
  * window, as TX_imagev_findImage reports it), the template's size, and the
  * score, the normalised correlation coefficient of the colours (1: the same
- * picture, up to brightness and contrast). */
+ * picture, up to brightness and contrast). Where the picture or the window
+ * has one colour only and the correlation is undefined, the score is how
+ * close their colours are: 1 minus the root mean square difference of the
+ * channel values over 255 (black on black 1, on a grey of 128 about 0.5). */
 typedef struct TX_match {
     int x;
     int y;

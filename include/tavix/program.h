@@ -25,9 +25,15 @@ TX_BEGIN_DECLS
  * Calls on different threads may run at once. */
 TX_EXPORT const char* TX_program_run(const char* program, const char* arguments,
                                      const char* options);
-/* Kills every program TX_program_run is waiting for, on any thread; safe to call
- * from any thread at any time. Returns how many it killed. */
+/* Kills every program TX_program_run is waiting for, on any thread, and what
+ * programs that ended by themselves left running in their process group (on
+ * Windows, their job), such as a server started with "&"; safe to call from any
+ * thread at any time. Returns how many programs it killed. */
 TX_EXPORT int TX_program_stopAll(void);
+/* Lets go of what finished programs left running: a later TX_program_stopAll
+ * does not end it (what a script that ran to its end started stays). Safe from
+ * any thread. Returns how many process groups it let go. */
+TX_EXPORT int TX_program_releaseAll(void);
 /* Whether a process of this user's desktop session runs the executable name
  * (its file name; on Windows with or without ".exe", in any case). False for an
  * empty name or when the process table cannot be read. */

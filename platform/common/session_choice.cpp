@@ -13,11 +13,18 @@ struct BackendName {
 };
 
 constexpr BackendName kNames[] = {
-    {Backend::None, "none", nullptr},
-    {Backend::X11, "x11", "xcb"},
-    {Backend::Wlroots, "wlroots", "wayland"},
+    {Backend::None, "none", nullptr},         {Backend::X11, "x11", "xcb"},
+    {Backend::Wlroots, "wlroots", "wayland"}, {Backend::Gnome, "gnome", "wayland"},
     {Backend::Windows, "windows", "windows"},
 };
+
+std::string busProblem(const SessionFacts& facts)
+{
+    return "no session bus answers ("
+        + (facts.sessionBusProblem.empty() ? std::string("DBUS_SESSION_BUS_ADDRESS is unset")
+                                           : facts.sessionBusProblem)
+        + ")";
+}
 
 BackendChoice forcedChoice(const SessionFacts& facts)
 {
@@ -47,10 +54,19 @@ BackendChoice forcedChoice(const SessionFacts& facts)
         return {Backend::Wlroots,
                 "TAVIX_BACKEND=wlroots on WAYLAND_DISPLAY=" + facts.waylandDisplay};
     }
+    if (forced == "gnome") {
+        if (!facts.sessionBusReachable)
+            return {Backend::None, "TAVIX_BACKEND=gnome, but " + busProblem(facts)};
+        if (!facts.gnomeRemoteDesktop)
+            return {Backend::None,
+                    "TAVIX_BACKEND=gnome, but the session bus has no org.gnome.Mutter.RemoteDesktop"
+                    " (Mutter is not running, or not for this user)"};
+        return {Backend::Gnome, "TAVIX_BACKEND=gnome: Mutter's remote-desktop interface"};
+    }
     if (forced == "windows" && facts.windowsDesktop)
         return {Backend::Windows, "TAVIX_BACKEND=windows"};
     return {Backend::None,
-            "TAVIX_BACKEND=" + forced + " names no backend of this build (x11, wlroots, none"
+            "TAVIX_BACKEND=" + forced + " names no backend of this build (x11, wlroots, gnome, none"
                 + (facts.windowsDesktop ? ", windows)" : ")")};
 }
 
@@ -68,6 +84,11 @@ BackendChoice chooseBackend(const SessionFacts& facts)
         return {Backend::Wlroots,
                 "Wayland display " + facts.waylandDisplay
                     + " offers wlroots screencopy and virtual input"};
+    // GNOME offers neither: its own remote-desktop interface on the session bus.
+    if (facts.waylandReachable && facts.gnomeRemoteDesktop)
+        return {Backend::Gnome, "Wayland display " + facts.waylandDisplay
+                                    + " lacks the wlroots protocols; the session bus offers"
+                                      " Mutter's remote-desktop interface"};
     if (facts.x11Reachable && !facts.x11IsXWayland)
         return {
             Backend::X11,
@@ -75,8 +96,11 @@ BackendChoice chooseBackend(const SessionFacts& facts)
     if (facts.waylandReachable)
         return {Backend::None,
                 "the Wayland compositor on " + facts.waylandDisplay
-                    + " offers no wlroots screencopy and virtual input (GNOME and KDE are not"
-                      " served yet)"
+                    + " offers no wlroots screencopy and virtual input, and "
+                    + (facts.sessionBusReachable
+                           ? std::string("the session bus has no org.gnome.Mutter.RemoteDesktop"
+                                         " (KDE Plasma is not served yet)")
+                           : busProblem(facts))
                     + (facts.x11Reachable ? ", and its X display is XWayland, where X calls act"
                                             " on nothing"
                                           : "")};
@@ -93,6 +117,11 @@ const char* backendName(Backend backend)
         if (entry.backend == backend)
             return entry.name;
     return "none";
+}
+
+bool isWaylandBackend(Backend backend)
+{
+    return backend == Backend::Wlroots || backend == Backend::Gnome;
 }
 
 const char* qtPlatformFor(Backend backend)

@@ -1,6 +1,9 @@
 #include "tavix/platform/typing.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace tavix::platform::typing {
 
@@ -147,6 +150,20 @@ std::vector<Step> plan(const std::vector<Unit>& units, const KeymapLookup& looku
         steps.push_back({Step::Restore, {}, 0});
     }
     return steps;
+}
+
+void pauseUnlessStopped(int ms, const std::atomic<bool>* stop)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kSliceMs = 5;
+    const auto end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+    while (!stopped(stop)) {
+        const auto left = end - Clock::now();
+        if (left <= Clock::duration::zero())
+            return;
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(left, std::chrono::milliseconds(kSliceMs)));
+    }
 }
 
 }  // namespace tavix::platform::typing

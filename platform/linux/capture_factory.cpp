@@ -31,6 +31,7 @@ std::unique_ptr<CaptureSource> native::createCaptureSource()
     switch (backend.backend) {
     case Backend::X11: return std::make_unique<x11::RecordCapture>();
     case Backend::Wlroots:
+    case Backend::Gnome:
         return std::make_unique<RefusedCapture>(
             "recording live input is not possible on Wayland: the compositor gives no program"
             " the pointer and keys of other windows, and reading the input devices needs raw"

@@ -22,6 +22,11 @@ std::unique_ptr<GlobalKeyGrab> native::createGlobalKeyGrab(KeyCombination keys,
             return nullptr;
         }
         return wayland::createSwayKeyGrab(keys, std::move(onPress), error);
+    case Backend::Gnome:
+        *error =
+            "GNOME offers no global key to a program (its remote-desktop interface only"
+            " sends input); use the stop button or Shift+F5";
+        return nullptr;
     default: *error = "no desktop to take a key from (" + backend.reason + ")"; return nullptr;
     }
 }

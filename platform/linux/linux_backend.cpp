@@ -1,9 +1,13 @@
 // Linux: the backend the session offers (see session_choice.cpp): X11 through
-// the engine's own connection (XTest for input, MIT-SHM for grabs), or the
-// wlroots protocols on a Wayland compositor; the file systems for device facts.
+// the engine's own connection (XTest for input, MIT-SHM for grabs), the
+// wlroots protocols on a Wayland compositor, or Mutter's remote-desktop
+// session on GNOME; the file systems for device facts.
 #include <cstdlib>
 
 #include "common/native.h"
+#include "gnome/gnome_input.h"
+#include "gnome/gnome_probe.h"
+#include "gnome/gnome_screen.h"
 #include "linux_device.h"
 #include "tavix/platform/toplevels.h"
 #include "wayland/foreign_toplevels.h"
@@ -60,6 +64,13 @@ SessionFacts probeSession()
     const wayland::WaylandProbe wayland = wayland::probeWayland();
     facts.waylandReachable = wayland.reachable;
     facts.waylandHasWlroots = wayland.hasWlroots;
+    // The bus only where the Wayland display cannot serve us itself.
+    if ((wayland.reachable && !wayland.hasWlroots) || facts.forced == "gnome") {
+        const gnome::GnomeProbe bus = gnome::probeGnome();
+        facts.sessionBusReachable = bus.busReachable;
+        facts.sessionBusProblem = bus.busProblem;
+        facts.gnomeRemoteDesktop = bus.hasRemoteDesktop;
+    }
     const x11::X11Probe x11 = x11::probeX11();
     facts.x11Reachable = x11.reachable;
     facts.x11IsXWayland = x11.xwayland;
@@ -79,6 +90,10 @@ std::unique_ptr<InputBackend> createInput()
         wayland::Session* session = wayland::Session::instance();
         return session ? wayland::Input::create(*session) : nullptr;
     }
+    case Backend::Gnome: {
+        gnome::MutterSession* session = gnome::MutterSession::instance();
+        return session ? gnome::Input::create(*session) : nullptr;
+    }
     default: return nullptr;
     }
 }
@@ -94,6 +109,10 @@ std::unique_ptr<ScreenBackend> createScreen()
         wayland::Session* session = wayland::Session::instance();
         return session ? std::make_unique<wayland::ScreencopyScreen>(*session) : nullptr;
     }
+    case Backend::Gnome: {
+        gnome::MutterSession* session = gnome::MutterSession::instance();
+        return session ? gnome::Screen::create(*session) : nullptr;
+    }
     default: return nullptr;
     }
 }
@@ -108,6 +127,7 @@ bool displayReachable()
     switch (chosen()) {
     case Backend::X11: return x11::Connection::instance() != nullptr;
     case Backend::Wlroots: return wayland::Session::instance() != nullptr;
+    case Backend::Gnome: return gnome::MutterSession::instance() != nullptr;
     default: return false;
     }
 }
@@ -115,6 +135,10 @@ bool displayReachable()
 std::vector<Rect> screens()
 {
     // On X11 Qt reads the same RandR screens the backend would.
+    if (chosen() == Backend::Gnome) {
+        gnome::MutterSession* session = gnome::MutterSession::instance();
+        return session ? std::vector<Rect>{session->monitor()} : std::vector<Rect>{};
+    }
     if (chosen() != Backend::Wlroots)
         return {};
     wayland::Session* session = wayland::Session::instance();

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 
+#include "process_groups.h"
 #include "tavix/platform/captured_child.h"
 
 extern char** environ;
@@ -50,6 +51,14 @@ struct ActiveRun {
 
 std::mutex activeMutex;
 std::set<ActiveRun*> activeRuns;
+
+// The process group of a program that ended by itself but left programs it
+// started running in it (a server started with "&"): a stop ends them too.
+struct LeftGroup {
+    pid_t group;
+    std::uint64_t started;  // when its program started; members started later
+};
+std::vector<LeftGroup> leftGroups;
 
 bool makePipe(Fd* readEnd, Fd* writeEnd)
 {
@@ -217,6 +226,8 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
         activeRuns.insert(&active);
     }
     run.pid = pid;
+    // Read while the child cannot have been reaped: its number is still its own.
+    const std::uint64_t started = posix::startTicks(pid).value_or(0);
     outWrite.reset();
     errWrite.reset();
     inChild.reset();
@@ -293,6 +304,11 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    // Its group outlives it while a program it started runs on.
+    if (!timedOut && !stopped && kill(-pid, 0) == 0) {
+        std::lock_guard<std::mutex> lock(activeMutex);
+        leftGroups.push_back({pid, started});
+    }
     // What the program wrote before it ended is in the pipes now; what the
     // programs it left behind write later is not waited for.
     if (outRead.fd >= 0)
@@ -324,6 +340,17 @@ int stopCapturedRuns()
         (void)!write(active->wakeFd, &wake, 1);
         ++count;
     }
+    for (const LeftGroup& left : leftGroups)
+        count += posix::killGroupMembers(left.group, left.started);
+    leftGroups.clear();
+    return count;
+}
+
+int releaseLeftRunning()
+{
+    std::lock_guard<std::mutex> lock(activeMutex);
+    const int count = int(leftGroups.size());
+    leftGroups.clear();
     return count;
 }
 

@@ -11,7 +11,8 @@ const char* sessionQtPlatform()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY"))
         return nullptr;
-    return sessionBackend().backend == Backend::Wlroots ? qtPlatformFor(Backend::Wlroots) : nullptr;
+    const Backend backend = sessionBackend().backend;
+    return isWaylandBackend(backend) ? qtPlatformFor(backend) : nullptr;
 }
 
 void selectSessionQtPlatform()

@@ -94,6 +94,38 @@ QImage grabScreen(const QRect& area)
     return qtGrab(area);
 }
 
+std::vector<DesktopMonitor> desktopMonitors()
+{
+    std::vector<DesktopMonitor> list;
+    if (!qGuiApp || headless() || !QGuiApplication::primaryScreen())
+        return list;
+    if (ScreenBackend* native = screen()) {
+        const Point origin = native->desktopOrigin();
+        for (const Monitor& m : native->monitors()) {
+            const QRect desktop(m.area.x, m.area.y, m.area.width, m.area.height);
+            list.push_back({desktop, desktop.translated(origin.x, origin.y), m.primary});
+        }
+        return list;
+    }
+    const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
+    for (const QScreen* s : QGuiApplication::screens())
+        list.push_back({s->geometry().translated(-origin), s->geometry(),
+                        s == QGuiApplication::primaryScreen()});
+    return list;
+}
+
+QImage grabDesktop(const QRect& area)
+{
+    if (!qGuiApp || headless() || area.isEmpty())
+        return {};
+    if (ScreenBackend* native = screen())
+        return toImage(native->grabDesktop(toRect(area)));
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary || !QRect(QPoint(0, 0), primary->geometry().size()).contains(area))
+        return {};
+    return grabScreen(area);
+}
+
 void installLogSink()
 {
     setLogSink(toQtLog);

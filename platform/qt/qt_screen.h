@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <vector>
 
 #include "tavix/platform/geometry.h"
 #include "tavix/platform/pixels.h"
@@ -21,6 +22,25 @@ Rect toRect(const QRect& rect);
 // window grab. A null image without a display, or when the area is not inside
 // the primary screen.
 QImage grabScreen(const QRect& area = QRect());
+
+// One monitor of the desktop: where the searches see it (desktop pixels,
+// origin at the primary screen's top left) and where a window covers it
+// (Qt's global coordinates, one pixel each: the studio runs unscaled).
+struct DesktopMonitor {
+    QRect desktop;
+    QRect global;
+    bool primary = false;
+};
+
+// Every monitor as the platform lists them (RandR monitors on X11), so that a
+// monitor Qt does not know as a screen of its own is one here too. Without a
+// native backend: Qt's screens. Empty without a display.
+std::vector<DesktopMonitor> desktopMonitors();
+
+// Grabs `area` (desktop pixels) across monitors, the grab the searches make;
+// without a native backend only within the primary screen. A null image when
+// nothing can be grabbed.
+QImage grabDesktop(const QRect& area);
 
 // Sends the platform layer's log lines to Qt's message log, category
 // "tavix.platform".

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "tavix/platform/captured_child.h"
 #include "win_backend.h"
@@ -35,6 +36,29 @@ struct ActiveRun {
 
 std::mutex activeMutex;
 std::set<ActiveRun*> activeRuns;
+
+// Jobs of programs that ended by themselves but left programs they started
+// running (a server started with "start"): a stop ends them too.
+std::vector<HANDLE> leftJobs;
+
+bool hasProcesses(HANDLE job)
+{
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    return QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                     sizeof accounting, nullptr)
+        && accounting.ActiveProcesses > 0;
+}
+
+// Waits until the reader has taken what is in the pipe (at most a second),
+// then ends its read, which programs left running would hold open.
+void stopReading(HANDLE pipe)
+{
+    DWORD waiting = 0;
+    for (int i = 0;
+         i < 200 && PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0; ++i)
+        Sleep(5);
+    CancelIoEx(pipe, nullptr);
+}
 
 // A pipe whose `childEnd` the child inherits.
 bool makePipe(Handle* parentEnd, Handle* childEnd, bool childReads)
@@ -152,6 +176,9 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
         [&] { readAll(outParent.get(), &run.output, request.outputLimit, &run.outputCut); });
     std::thread errReader(
         [&] { readAll(errParent.get(), &run.errors, request.outputLimit, &run.outputCut); });
+    // The input is closed by the writer when written, under this lock, so that
+    // a cancel never reaches a handle closed (and perhaps reused) meanwhile.
+    std::mutex inputMutex;
     std::thread writer([&] {
         DWORD written = 0;
         std::size_t done = 0;
@@ -160,6 +187,7 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
                             DWORD(std::min<std::size_t>(request.input.size() - done, 1 << 20)),
                             &written, nullptr))
             done += written;
+        std::lock_guard<std::mutex> lock(inputMutex);
         inParent.reset();
     });
 
@@ -177,7 +205,20 @@ CapturedRun runCaptured(const CapturedRunRequest& request)
         TerminateJobObject(job.get(), 1);
         WaitForSingleObject(child.get(), INFINITE);
     }
-    // Programs the child left behind may hold the pipes open: they end with the job.
+    // Programs the child left running hold the pipes open: what they write
+    // later is not waited for, and they run on until a stop.
+    if (!stopped && !timedOut && hasProcesses(job.get())) {
+        stopReading(outParent.get());
+        stopReading(errParent.get());
+        {
+            // A program left running may hold the input open without reading it.
+            std::lock_guard<std::mutex> lock(inputMutex);
+            if (inParent)
+                CancelIoEx(inParent.get(), nullptr);
+        }
+        std::lock_guard<std::mutex> lock(activeMutex);
+        leftJobs.push_back(job.release());
+    }
     job.reset();
     writer.join();
     outReader.join();
@@ -207,6 +248,29 @@ int stopCapturedRuns()
         SetEvent(active->wake);
         ++count;
     }
+    for (HANDLE job : leftJobs) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+        if (QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                      sizeof accounting, nullptr))
+            count += int(accounting.ActiveProcesses);
+        TerminateJobObject(job, 1);
+        CloseHandle(job);
+    }
+    leftJobs.clear();
+    return count;
+}
+
+int releaseLeftRunning()
+{
+    std::lock_guard<std::mutex> lock(activeMutex);
+    const int count = int(leftJobs.size());
+    for (HANDLE job : leftJobs) {
+        // Closing the last handle would kill them: the limit goes first.
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        CloseHandle(job);
+    }
+    leftJobs.clear();
     return count;
 }
 

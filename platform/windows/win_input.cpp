@@ -169,30 +169,38 @@ std::size_t sendAll(const INPUT* inputs, std::size_t count)
 
 }  // namespace
 
-int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
+int Input::typeText(const std::vector<typing::Unit>& units, int delayMs,
+                    const std::atomic<bool>* stop)
 {
+    // Units go in batches, so that a stop is seen between two of them; the
+    // batch is small enough to end a stop quickly, large enough to keep
+    // SendInput calls few.
+    constexpr std::size_t kBatchUnits = 64;
     const std::vector<WORD> held = heldModifiers();
     sendModifiers(held, false);
     int typed = 0;
-    if (delayMs <= 0) {
-        // All at once; a refusal part way counts the units sent whole.
-        const std::vector<INPUT> inputs = typingInputs(units);
+    const std::size_t batch = delayMs > 0 ? 1 : kBatchUnits;
+    for (std::size_t first = 0; first < units.size() && !typing::stopped(stop); first += batch) {
+        const std::vector<typing::Unit> part(
+            units.begin() + std::ptrdiff_t(first),
+            units.begin() + std::ptrdiff_t(std::min(units.size(), first + batch)));
+        // A refusal part way counts the units sent whole.
+        const std::vector<INPUT> inputs = typingInputs(part);
         std::size_t sent = sendAll(inputs.data(), inputs.size());
-        for (const typing::Unit& unit : units) {
+        bool whole = true;
+        for (const typing::Unit& unit : part) {
             const std::size_t records = unit.virtualKey || unit.character < 0x10000 ? 2 : 4;
-            if (sent < records)
+            if (sent < records) {
+                whole = false;
                 break;
+            }
             sent -= records;
             ++typed;
         }
-    } else {
-        for (const typing::Unit& unit : units) {
-            const std::vector<INPUT> inputs = typingInputs({unit});
-            if (sendAll(inputs.data(), inputs.size()) != inputs.size())
-                break;
-            ++typed;
-            Sleep(DWORD(delayMs));
-        }
+        if (!whole)
+            break;
+        if (delayMs > 0)
+            typing::pauseUnlessStopped(delayMs, stop);
     }
     sendModifiers(held, true);
     return typed;

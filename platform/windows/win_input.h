@@ -34,7 +34,8 @@ public:
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scan, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
     std::uintptr_t messageExtraInfo() override;
-    int typeText(const std::vector<typing::Unit>& units, int delayMs) override;
+    int typeText(const std::vector<typing::Unit>& units, int delayMs,
+                 const std::atomic<bool>* stop = nullptr) override;
 };
 
 }  // namespace tavix::platform::windows

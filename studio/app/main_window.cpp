@@ -185,12 +185,16 @@ void MainWindow::logInfo(QString str)
 {
     // An uncaught exception comes right after the run reported its line; the
     // arrow leaves that line when the run ends, so the log keeps it.
+    // The place and call stack of the report follow on lines of their own.
     const QLatin1String uncaught("uncaught exception: ");
     if (str.startsWith(uncaught)) {
-        feedback_.failed(str.mid(uncaught.size()).trimmed(), exceptionLine_);
+        const int firstLineEnd = str.indexOf(QLatin1Char('\n'));
+        const QString firstLine = firstLineEnd < 0 ? str : str.left(firstLineEnd);
+        feedback_.failed(firstLine.mid(uncaught.size()).trimmed(), exceptionLine_);
         exceptionMarker_->mark(exceptionLine_);
         if (exceptionLine_ > 0)
-            str += QStringLiteral(" (line %1)").arg(exceptionLine_);
+            str.insert(firstLineEnd < 0 ? str.size() : firstLineEnd,
+                       QStringLiteral(" (line %1)").arg(exceptionLine_));
     }
     exceptionLine_ = -1;
     QTextCursor cursor = ui->infoView->textCursor();

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "control_widget.h"
@@ -42,7 +43,8 @@ QPainterPath outlineOf(QSize size)
 Screen::Screen(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       // The screen is read before the overlay covers it.
-      grab_(QPixmap::fromImage(grabPrimaryScreen())),
+      shot_(grabMonitorUnderPointer()),
+      grab_(QPixmap::fromImage(shot_.image)),
       selection_(grab_.size()),
       outline_(outlineOf(grab_.size()))
 {
@@ -58,15 +60,36 @@ Screen::Screen(QWidget* parent)
     }
     dimmed_ = grab_.copy();
     QPainter(&dimmed_).fillRect(dimmed_.rect(), QColor(0, 0, 0, 100));
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        setGeometry(QRect(primary->geometry().topLeft(), grab_.size()));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
-    showFullScreen();
+    coverMonitor();
     raise();
     activateWindow();
     setFocus();
+}
+
+void Screen::coverMonitor()
+{
+    const QRect area(shot_.global.topLeft(), grab_.size());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto own = std::find_if(screens.begin(), screens.end(),
+                                  [&](const QScreen* s) { return s->geometry() == area; });
+    if (own != screens.end()) {
+        // A screen of Qt's own: full screen on it, over panels, with the
+        // keyboard focus the window manager gives.
+        create();
+        windowHandle()->setScreen(*own);
+        setGeometry(area);
+        showFullScreen();
+        return;
+    }
+    // A monitor Qt knows only as part of a larger screen (RandR monitors laid
+    // over one output): placed by itself, since full screen would cover the
+    // whole output.
+    setWindowFlag(Qt::X11BypassWindowManagerHint);
+    setGeometry(area);
+    show();
 }
 
 Screen::~Screen()

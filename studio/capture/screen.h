@@ -1,5 +1,5 @@
-// The capture overlay: a frozen grab of the primary screen over the whole
-// screen, dimmed outside the area the user drags out. Finishing puts the
+// The capture overlay: a frozen grab of the monitor under the pointer over
+// that monitor, dimmed outside the area the user drags out. Finishing puts the
 // selected picture on the clipboard and hands it over by signal. A new Screen
 // is made for every capture; it deletes itself when it closes.
 #pragma once
@@ -11,6 +11,7 @@
 
 #include "capture_selection.h"
 #include "my_rect.h"
+#include "screen_grab.h"
 
 namespace vantor {
 
@@ -20,13 +21,15 @@ class QSLabel;
 class Screen : public QWidget {
     Q_OBJECT
 public:
-    // Grabs the primary screen and shows the overlay over it. When the grab
+    // Grabs the monitor under the pointer and shows the overlay over it. When the grab
     // fails no overlay appears: the user gets a message and the screen closes
     // itself (caceBtClick) once control returns to the event loop.
     explicit Screen(QWidget* parent = nullptr);
     ~Screen() override;
 
     bool grabFailed() const { return grab_.isNull(); }
+    // The monitor covered, in desktop pixels as the searches see it.
+    QRect monitorArea() const { return shot_.desktop; }
     QPixmap grabbed() const { return grab_; }
     // The selected area in grab coordinates, its corners in order.
     QRect selection() const { return selection_.area(); }
@@ -59,6 +62,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the overlay over the grabbed monitor.
+    void coverMonitor();
     void reportGrabFailure();
     void updatePreview();
     void updateSizeLabel();
@@ -66,6 +71,7 @@ private:
     // The part of the overlay that the selection's drawing covers.
     QRect decorations() const;
 
+    MonitorShot shot_;
     QPixmap grab_;
     QPixmap dimmed_;  // the grab under the darkening of the outside
     CaptureSelection selection_;

@@ -1,11 +1,16 @@
 #include "script_debugger_private.h"
 
-#include <QScriptContext>
-#include <QScriptContextInfo>
-#include <QScriptEngine>
+#include <QHash>
 #include <exception>
+#include <mutex>
+#include <private/qv4compileddata_p.h>
+#include <private/qv4engine_p.h>
+#include <private/qv4function_p.h>
+#include <private/qv4stackframe_p.h>
 
 #include "debugger_listener.h"
+#include "engine_calls.h"
+#include "trace_log.h"
 #include "trace_texts.h"
 #include "variable_view.h"
 
@@ -14,66 +19,120 @@ namespace vantor {
 using trace::errorOutput;
 using trace::output;
 
-ScriptDebuggerPrivate::ScriptDebuggerPrivate(QScriptEngine* engine, ScriptDebugger* debugger)
-    : QScriptEngineAgent(engine), debugger_(debugger)
+namespace {
+
+// The debugger serving each engine; one without line hooks is not the
+// engine's own, so the engine cannot name it.
+std::mutex servedMutex;
+QHash<QV4::ExecutionEngine*, ScriptDebuggerPrivate*>& servedEngines()
 {
+    static QHash<QV4::ExecutionEngine*, ScriptDebuggerPrivate*> engines;
+    return engines;
 }
 
-ScriptDebuggerPrivate::~ScriptDebuggerPrivate() = default;
+}  // namespace
 
-void ScriptDebuggerPrivate::scriptLoad(qint64 id, const QString& program, const QString& fileName,
-                                       int baseLineNumber)
+ScriptDebuggerPrivate::ScriptDebuggerPrivate(QV4::ExecutionEngine* engine, ScriptDebugger* debugger)
+    : engine_(engine), debugger_(debugger)
 {
-    scripts_.insert(id, std::make_shared<ScriptRecord>(program, fileName, baseLineNumber));
+    std::lock_guard<std::mutex> lock(servedMutex);
+    servedEngines().insert(engine, this);
 }
 
-void ScriptDebuggerPrivate::scriptUnload(qint64 id)
+ScriptDebuggerPrivate::~ScriptDebuggerPrivate()
 {
-    scripts_.remove(id);
-    lastLines_.remove(id);
-    if (id == lastScript_)
-        lastScript_ = -1;
+    std::lock_guard<std::mutex> lock(servedMutex);
+    const auto served = servedEngines().find(engine_);
+    if (served != servedEngines().end() && served.value() == this)
+        servedEngines().erase(served);
 }
 
-void ScriptDebuggerPrivate::functionEntry(qint64 scriptId)
+ScriptDebuggerPrivate* ScriptDebuggerPrivate::of(QV4::ExecutionEngine* engine)
 {
-    ++entryDepth_;
-    if (scriptId != -1)
-        contextScripts_[engine()->currentContext()].push(scriptId);
+    std::lock_guard<std::mutex> lock(servedMutex);
+    return servedEngines().value(engine, nullptr);
+}
+
+DebuggerListener* ScriptDebuggerPrivate::listener() const
+{
+    return debugger_ ? debugger_->listener() : nullptr;
+}
+
+void ScriptDebuggerPrivate::scriptLoaded(const QString& text, const QString& fileName,
+                                         int baseLineNumber)
+{
+    scripts_.insert(fileName, std::make_shared<ScriptRecord>(text, fileName, baseLineNumber));
+}
+
+ScriptRecord* ScriptDebuggerPrivate::recordOf(const QString& fileName) const
+{
+    return scripts_.value(fileName).get();
+}
+
+const QString& ScriptDebuggerPrivate::fileOf(QV4::Function* function)
+{
+    if (function != lastFunction_) {
+        lastFunction_ = function;
+        lastFile_ = function ? fileOfSource(function->sourceFile()) : QString();
+    }
+    return lastFile_;
+}
+
+bool ScriptDebuggerPrivate::pauseAtNextOpportunity() const
+{
+    // Lines cost nothing unless something may pause there or the trace is on.
+    if (aborting.load(std::memory_order_relaxed) || quiet)
+        return false;
+    const int current = mode.load(std::memory_order_relaxed);
+    return (current != ScriptDebugger::Run && current != ScriptDebugger::Finished)
+        || !breakpoints.isEmpty() || trace::statementsOn();
+}
+
+void ScriptDebuggerPrivate::enteringFunction()
+{
+    enteredFrame_ = engine_->currentStackFrame;
     const int current = mode.load();
     if (current == ScriptDebugger::StepOver || current == ScriptDebugger::StepOut)
         ++stepDepth;
 }
 
-void ScriptDebuggerPrivate::functionExit(qint64 scriptId, const QScriptValue&)
+void ScriptDebuggerPrivate::leavingFunction(const QV4::ReturnedValue&)
 {
-    if (scriptId != -1) {
-        QScriptContext* context = engine()->currentContext();
-        auto stack = contextScripts_.find(context);
-        if (stack != contextScripts_.end()) {
-            stack->pop();
-            // Contexts are short-lived and their addresses come back.
-            if (stack->isEmpty())
-                contextScripts_.erase(stack);
-        }
-    }
     const int current = mode.load();
     if (current == ScriptDebugger::StepOver || current == ScriptDebugger::StepOut)
         --stepDepth;
-    if (--entryDepth_ <= 0) {
-        entryDepth_ = 0;
-        evaluationEnded();
-    }
 }
 
-ScriptRecord* ScriptDebuggerPrivate::recordOf(qint64 scriptId) const
+void ScriptDebuggerPrivate::aboutToThrow()
 {
-    return scripts_.value(scriptId).get();
+    // Uncaught exceptions are reported once the evaluation has given up on
+    // them (a handler further out may still take this one).
 }
 
-int ScriptDebuggerPrivate::lastLineOf(qint64 scriptId, int fallback) const
+bool ScriptDebuggerPrivate::isPrologue(QV4::CppStackFrame* frame, int lineNumber,
+                                       const QString& fileName)
 {
-    return scriptId == lastScript_ ? lastLine_ : lastLines_.value(scriptId, fallback);
+    const QV4::CompiledData::Function* compiled = frame->v4Function->compiledFunction;
+    const int firstLine = static_cast<int>(compiled->location.line);
+    if (lineNumber != firstLine)
+        return false;
+    bool bodyGoesOn = false;
+    const QV4::CompiledData::CodeOffsetToLine* lines = compiled->lineNumberTable();
+    for (quint32 i = 0; i < compiled->nLineNumbers && !bodyGoesOn; ++i)
+        bodyGoesOn = static_cast<int>(lines[i].line) > firstLine;
+    if (!bodyGoesOn)
+        return false;
+    // A script's top level, or a module's (run as an unnamed function from its first column).
+    const QString name = frame->function();
+    const bool topLevel = name.startsWith(QLatin1Char('%'))
+        || (name.isEmpty() && firstLine == 1 && static_cast<int>(compiled->location.column) <= 2);
+    if (!topLevel)
+        return true;
+    ScriptRecord* record = recordOf(fileName);
+    const QString text = record ? record->lineText(lineNumber).trimmed() : QString();
+    return text.isEmpty() || text.startsWith(QLatin1String("//"))
+        || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1String("function"))
+        || text.startsWith(QLatin1String("async function"));
 }
 
 bool ScriptDebuggerPrivate::pausesHere(bool breakpointHit) const
@@ -91,30 +150,27 @@ bool ScriptDebuggerPrivate::pausesHere(bool breakpointHit) const
     }
 }
 
-void ScriptDebuggerPrivate::positionChange(qint64 scriptId, int lineNumber, int)
+void ScriptDebuggerPrivate::maybeBreakAtInstruction()
 {
-    // A stop is carried out here, on the evaluating thread: the engine must
-    // not be touched from the studio's thread while it runs.
-    if (aborting.load()) {
-        engine()->abortEvaluation();
+    if (aborting.load() || quiet)
         return;
-    }
+    QV4::CppStackFrame* frame = engine_->currentStackFrame;
+    if (!frame || !frame->v4Function)
+        return;
+    // The engine marks a function's return with the line negated: no statement.
+    const int lineNumber = frame->lineNumber();
+    if (lineNumber <= 0)
+        return;
+    const QString& fileName = fileOf(frame->v4Function);
+    const bool firstOfFrame = frame == enteredFrame_;
+    enteredFrame_ = nullptr;
+    if (firstOfFrame && isPrologue(frame, lineNumber, fileName))
+        return;
     errorOutput(trace::kPositionChange);
     errorOutput(trace::kInfo);
-    // Most statements follow one of the same script: the map is only
-    // touched when the script changes.
-    if (scriptId != lastScript_) {
-        if (lastScript_ != -1)
-            lastLines_.insert(lastScript_, lastLine_);
-        lastScript_ = scriptId;
-    }
-    lastLine_ = lineNumber;
 
-    ScriptRecord* record = nullptr;
     bool breakpointHit = false;
     if (!breakpoints.isEmpty()) {
-        record = recordOf(scriptId);
-        const QString fileName = record ? record->fileName() : QString();
         const int id = breakpoints.find(fileName, lineNumber);
         errorOutput(trace::kHasBreakpoints, id);
         if (id >= 0) {
@@ -127,113 +183,28 @@ void ScriptDebuggerPrivate::positionChange(qint64 scriptId, int lineNumber, int)
         return;
 
     errorOutput(trace::kEnterInteractiveMode);
-    if (!record)
-        record = recordOf(scriptId);
+    ScriptRecord* record = recordOf(fileName);
     errorOutput(trace::kAssert);
     const QString lineText = record ? record->lineText(lineNumber) : QString();
-    if (DebuggerListener* listener = debugger_->listener())
+    if (DebuggerListener* listener = this->listener())
         listener->pausedAt(lineNumber, lineText);
     output(QString::fromUtf8(trace::kLineAndText).arg(lineNumber).arg(lineText));
     pause();
-    if (aborting.load())
-        engine()->abortEvaluation();
 }
 
 void ScriptDebuggerPrivate::pause()
 {
     errorOutput(trace::kInteractive);
     try {
-        QScriptContext* context = engine()->currentContext();
-        for (int i = 0; context && i < frameIndex_; ++i)
-            context = context->parentContext();
-        QScriptValue scope;
-        if (context)
-            scope = context->activationObject();
-        if (!scope.isObject()) {
-            errorOutput(QString::fromUtf8(trace::kGlobalScope));
-            scope = engine()->globalObject();
-        }
-        const VariableView view = variableView(scope);
-        if (DebuggerListener* listener = debugger_->listener())
-            listener->variablesShown(view.shown());
-        frameIndex_ = 0;
+        const VariableView view = variableView(engine_, hostNames);
+        if (DebuggerListener* listener = this->listener())
+            listener->variablesShown(view.entries);
     } catch (const std::exception&) {
         output(QString::fromUtf8(trace::kVariablesFailed));
     }
     // All of the trace is out before the script waits.
     trace::flush();
     gate.wait();
-}
-
-void ScriptDebuggerPrivate::exceptionThrow(qint64 scriptId, const QScriptValue& exception,
-                                           bool hasHandler)
-{
-    // The engine only knows of handlers in the throwing function itself: an
-    // exception that leaves a callback through a host function (forEach,
-    // sort, require) is thrown again at the call, and may be caught there.
-    // So the report waits for the end of the evaluation. An aborted
-    // evaluation unwinds with an exception of its own; that is the stop,
-    // not a fault of the script.
-    if (hasHandler || aborting.load()) {
-        pending_.reset();
-        return;
-    }
-    pending_ = pendingFor(scriptId, exception);
-}
-
-void ScriptDebuggerPrivate::exceptionCatch(qint64, const QScriptValue&)
-{
-    pending_.reset();
-}
-
-ScriptDebuggerPrivate::PendingException ScriptDebuggerPrivate::pendingFor(
-    qint64 scriptId, const QScriptValue& exception)
-{
-    PendingException report;
-    report.message = QString::fromUtf8(trace::kUncaughtException).arg(exception.toString());
-    QScriptContext* context = engine()->currentContext();
-    // The script the current context runs; a module evaluated from a host
-    // function (require) runs in a context the engine entered without a
-    // function entry, so the throwing script itself is asked next.
-    ScriptRecord* record = nullptr;
-    const auto stack = contextScripts_.constFind(context);
-    if (stack != contextScripts_.constEnd() && !stack->isEmpty())
-        record = recordOf(stack->top());
-    if (!record)
-        record = recordOf(scriptId);
-    // An error knows the line of the expression that failed, which may lie
-    // lines after the start of its statement. An error from another script
-    // (a module's, thrown on at the require call) or a thrown plain value
-    // has only the statement the throwing script was at. The context's own
-    // line can be stale when an exception comes back out of a nested
-    // evaluation: it still shows the module's line.
-    const QScriptValue ownLine =
-        exception.isObject() ? exception.property(QStringLiteral("lineNumber")) : QScriptValue();
-    const bool ownFile =
-        record && exception.property(QStringLiteral("fileName")).toString() == record->fileName();
-    report.lineNumber = ownLine.isNumber() && ownFile
-        ? ownLine.toInt32()
-        : lastLineOf(scriptId, QScriptContextInfo(context).lineNumber());
-    report.lineText =
-        record ? record->lineText(report.lineNumber) : QString::fromUtf8(trace::kNoSourceText);
-    return report;
-}
-
-void ScriptDebuggerPrivate::evaluationEnded()
-{
-    if (!pending_)
-        return;
-    const PendingException report = std::move(*pending_);
-    pending_.reset();
-    if (aborting.load() || !engine()->hasUncaughtException())
-        return;
-    trace::errorLine(report.message);
-    output(QString::fromUtf8(trace::kLineAndText).arg(report.lineNumber).arg(report.lineText));
-    if (DebuggerListener* listener = debugger_->listener()) {
-        listener->uncaughtExceptionAt(report.lineNumber, report.lineText);
-        listener->logText(report.message);
-    }
-    trace::flush();
 }
 
 }  // namespace vantor

@@ -19,8 +19,6 @@ constexpr char kHasBreakpoints[] = "hasBreakpoints";
 constexpr char kEnterInteractiveMode[] = "enterInteractiveMode";
 constexpr char kAssert[] = "Q_ASSERT";
 constexpr char kInteractive[] = "interactive";
-// Standard error, when a pause has no function scope and shows the globals.
-constexpr char kGlobalScope[] = "获取it";
 // Standard error, at every change of the debugger's mode (start, controls, end).
 constexpr char kMode[] = "mode";
 // Standard error and the log panel: an exception no script handler catches.

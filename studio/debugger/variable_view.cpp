@@ -1,45 +1,105 @@
 #include "variable_view.h"
 
 #include <QJsonObject>
-#include <QScriptValue>
-#include <QScriptValueIterator>
+#include <private/qv4context_p.h>
+#include <private/qv4engine_p.h>
+#include <private/qv4objectiterator_p.h>
+#include <private/qv4scopedvalue_p.h>
+#include <private/qv4stackframe_p.h>
 
 #include "trace_output.h"
 #include "trace_texts.h"
+#include "value_text.h"
 
 namespace vantor {
 
 namespace {
 
-// Objects (functions and arrays too) are shown by kind, not walked.
-QString valueText(const QScriptValue& value)
-{
-    return value.isObject() ? QStringLiteral("[object Object]") : value.toString();
-}
+using Context = QV4::Heap::ExecutionContext;
+
+class ViewBuilder {
+public:
+    ViewBuilder(QV4::ExecutionEngine* engine, VariableView& view) : engine_(engine), view_(view) {}
+
+    void add(const QString& name, const QV4::Value& value)
+    {
+        if (name.isEmpty() || seen_.contains(name))
+            return;
+        seen_.insert(name);
+        const QString shown = valueText(engine_, value);
+        trace::variableOutput(QString::fromUtf8(trace::kVariable).arg(name, shown));
+        QJsonObject entry;
+        entry.insert(name, shown);
+        view_.entries.append(entry);
+    }
+
+    // A function's or a block's own names and their values.
+    void addLocals(Context* context)
+    {
+        QV4::Scope scope(engine_);
+        QV4::ScopedValue value(scope);
+        QV4::Heap::InternalClass* names = context->internalClass;
+        auto* locals = static_cast<QV4::Heap::CallContext*>(context);
+        for (uint i = 0; i < names->size; ++i) {
+            value = locals->locals[i];
+            add(names->keyAt(i), value);
+        }
+    }
+
+    // The global object's own enumerable data, less the kit's names.
+    void addGlobals(const QSet<QString>& hostNames)
+    {
+        QV4::Scope scope(engine_);
+        QV4::ScopedObject global(scope, engine_->globalObject);
+        QV4::ObjectIterator it(scope, global, QV4::ObjectIterator::EnumerableOnly);
+        QV4::ScopedPropertyKey key(scope);
+        QV4::ScopedProperty property(scope);
+        QV4::ScopedValue value(scope);
+        for (;;) {
+            QV4::PropertyAttributes attributes;
+            key = it.next(property, &attributes);
+            if (!key->isValid())
+                break;
+            if (key->isStringOrSymbol() && !key->isString())
+                continue;
+            const QString name = key->toQString();
+            if (hostNames.contains(name))
+                continue;
+            if (attributes.isAccessor()) {
+                QV4::ScopedValue accessor(scope, engine_->newString(QStringLiteral("[accessor]")));
+                add(name, accessor);
+                continue;
+            }
+            value = property->value;
+            add(name, value);
+        }
+    }
+
+private:
+    QV4::ExecutionEngine* engine_;
+    VariableView& view_;
+    QSet<QString> seen_;
+};
 
 }  // namespace
 
-VariableView variableView(const QScriptValue& scope)
+VariableView variableView(QV4::ExecutionEngine* engine, const QSet<QString>& hostNames)
 {
     VariableView view;
-    bool csSeen = false;
-    QScriptValueIterator it(scope);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.name();
-        // Reading an accessor would run script code (and its statements'
-        // callbacks) while the script is paused: it is shown by kind only.
-        const bool accessor =
-            it.flags() & (QScriptValue::PropertyGetter | QScriptValue::PropertySetter);
-        const QString text = accessor ? QStringLiteral("[accessor]") : valueText(it.value());
-        trace::variableOutput(QString::fromUtf8(trace::kVariable).arg(name, text));
-        QJsonObject entry;
-        entry.insert(name, text);
-        view.all.append(entry);
-        if (csSeen)
-            view.afterCs.append(entry);
-        if (name == QLatin1String("cs"))
-            csSeen = true;
+    ViewBuilder builder(engine, view);
+    QV4::CppStackFrame* frame = engine->currentStackFrame;
+    Context* context = frame ? frame->context()->d() : nullptr;
+    for (; context; context = context->outer) {
+        if (context->type == Context::Type_BlockContext) {
+            builder.addLocals(context);
+        } else if (context->type == Context::Type_CallContext) {
+            builder.addLocals(context);
+            return view;  // the paused function's own scope is the last shown
+        } else if (context->type == Context::Type_GlobalContext) {
+            view.global = true;
+            builder.addGlobals(hostNames);
+            return view;
+        }
     }
     return view;
 }

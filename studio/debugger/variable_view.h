@@ -1,24 +1,26 @@
-// The variables shown while a script is paused: the own properties of a scope
-// object, each as a one-member JSON object {name: value text}.
+// The variables shown while a script is paused, from the paused frame's
+// scopes: its blocks and its function (parameters, var, let and const), or,
+// in top-level code, its blocks, the script's own let and const and the
+// globals the script made (not the kit's objects). Inner names hide outer
+// ones. Each is a one-member JSON object {name: value text}.
 #pragma once
 
 #include <QJsonArray>
+#include <QSet>
+#include <QString>
 
-class QScriptValue;
+namespace QV4 {
+class ExecutionEngine;
+}
 
 namespace vantor {
 
 struct VariableView {
-    QJsonArray all;       // every property, in the engine's order
-    QJsonArray afterCs;   // the properties that follow the host object `cs`
-
-    // What the studio shows: the script's own names when the scope holds the
-    // host objects (they come before `cs`), otherwise everything.
-    const QJsonArray& shown() const { return afterCs.isEmpty() ? all : afterCs; }
+    QJsonArray entries;
+    bool global = false;  // the globals were walked (a pause in top-level code)
 };
 
-// Walks the own properties of `scope`, non-enumerable ones included, writing
-// "name = value" on the debugger's output for each.
-VariableView variableView(const QScriptValue& scope);
+// Reads no accessor and runs no script code. `hostNames`: globals to leave out.
+VariableView variableView(QV4::ExecutionEngine* engine, const QSet<QString>& hostNames);
 
 }  // namespace vantor

@@ -1,10 +1,13 @@
 #include "completion_names.h"
 
+#include <QDebug>
+#include <QJSValue>
+#include <QJSValueIterator>
 #include <QJsonArray>
-#include <QScriptValue>
-#include <QScriptValueIterator>
+#include <QMetaMethod>
 
 #include "editor_log.h"
+#include "engine_calls.h"
 
 namespace vantor {
 
@@ -19,20 +22,30 @@ bool isHiddenMember(const QString& name)
     return hidden.contains(name);
 }
 
-QJsonArray methodNames(const QScriptValue& value)
+QJsonArray methodNames(const QJSValue& value)
 {
     QStringList names;
-    QScriptValueIterator it(value);
-    while (it.hasNext()) {
-        it.next();
-        const QString property = it.name();
-        const int paren = property.indexOf(QLatin1Char('('));
-        if (paren < 0)
-            continue;
+    const auto add = [&](const QString& name) {
         // Overloads share one entry.
-        const QString name = property.left(paren);
         if (!isHiddenMember(name) && !names.contains(name))
             names.append(name);
+    };
+    if (const QObject* object = value.toQObject()) {
+        // A host object's methods: its public slots and invocables.
+        const QMetaObject* meta = object->metaObject();
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.access() == QMetaMethod::Public
+                && method.methodType() != QMetaMethod::Signal)
+                add(QString::fromLatin1(method.name()));
+        }
+    } else if (value.isObject() && !value.isCallable()) {
+        QJSValueIterator it(value);
+        while (it.hasNext()) {
+            it.next();
+            if (it.value().isCallable())
+                add(it.name());
+        }
     }
     return QJsonArray::fromStringList(names);
 }
@@ -75,17 +88,25 @@ QStringList ranked(const Names& names, const QString& fragment, NameOf nameOf, b
 
 }  // namespace
 
-CompletionNames CompletionNames::fromGlobalObject(const QScriptValue& global)
+CompletionNames CompletionNames::fromGlobalObject(const QJSValue& global)
 {
     CompletionNames names;
-    QScriptValueIterator it(global);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.name();
+    // The engine's own names too (Math, JSON), which enumeration leaves out.
+    for (const QString& name : ownPropertyNames(global)) {
         names.scriptNames_.append(name);
-        const QJsonArray members = methodNames(it.value());
+        const QJsonArray members = methodNames(global.property(name));
         names.memberNames_.insert(name, members);
         qCDebug(completionLog) << "hans       " << name << "=" << members.size();
+    }
+    // The language's newer words, offered like names (they have no members).
+    static const char* const kKeywords[] = {"let",    "const", "class", "extends", "super",
+                                            "static", "yield", "async", "await"};
+    for (const char* keyword : kKeywords) {
+        const QString word = QLatin1String(keyword);
+        if (!names.scriptNames_.contains(word)) {
+            names.scriptNames_.append(word);
+            names.memberNames_.insert(word, QJsonArray());
+        }
     }
     return names;
 }

@@ -8,7 +8,7 @@
 #include <QVector>
 #include <utility>
 
-class QScriptValue;
+class QJSValue;
 
 namespace vantor {
 
@@ -20,7 +20,7 @@ public:
     {
     }
     // Walks the global object's own properties in the engine's order.
-    static CompletionNames fromGlobalObject(const QScriptValue& global);
+    static CompletionNames fromGlobalObject(const QJSValue& global);
 
     const QVector<QString>& scriptNames() const { return scriptNames_; }
     // For each global name, the array of its value's method names.

@@ -3,7 +3,7 @@
 #include <QCompleter>
 #include <QDebug>
 #include <QKeyEvent>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextBlock>

@@ -1,5 +1,7 @@
 #include "highlight_rules.h"
 
+#include <QRegularExpression>
+
 namespace vantor {
 
 namespace {
@@ -22,17 +24,17 @@ QRegExp pattern(const QString& text)
 const QStringList& HighlightRules::keywords()
 {
     static const QStringList words = {
-        "Infinity",     "NaN",      "abstract",  "boolean",    "break",     "byte",
-        "case",         "catch",    "char",      "class",      "const",     "constructor",
-        "continue",     "debugger", "default",   "delete",     "do",        "double",
-        "else",         "enum",     "export",    "extends",    "false",     "final",
-        "finally",      "float",    "for",       "function",   "goto",      "if",
-        "implements",   "import",   "in",        "instanceof", "int",       "interface",
-        "long",         "native",   "new",       "package",    "private",   "protected",
-        "public",       "return",   "short",     "static",     "super",     "switch",
-        "synchronized", "this",     "throw",     "throws",     "transient", "true",
-        "try",          "typeof",   "undefined", "var",        "void",      "volatile",
-        "while",        "with"};
+        "Infinity",  "NaN",        "abstract",  "boolean",     "break",        "byte",
+        "async",     "await",      "let",       "yield",       "case",         "catch",
+        "char",      "class",      "const",     "constructor", "continue",     "debugger",
+        "default",   "delete",     "do",        "double",      "else",         "enum",
+        "export",    "extends",    "false",     "final",       "finally",      "float",
+        "for",       "function",   "goto",      "if",          "implements",   "import",
+        "in",        "instanceof", "int",       "interface",   "long",         "native",
+        "new",       "package",    "private",   "protected",   "public",       "return",
+        "short",     "static",     "super",     "switch",      "synchronized", "this",
+        "throw",     "throws",     "transient", "true",        "try",          "typeof",
+        "undefined", "var",        "void",      "volatile",    "while",        "with"};
     return words;
 }
 
@@ -85,12 +87,81 @@ void HighlightRules::appendKeywordSpans(const QString& text, QVector<HighlightSp
     }
 }
 
+namespace {
+
+// Words that are keywords only where they stand: `of` in a for head, `get`
+// and `set` before a method name, `target` after `new.`; and the arrow of an
+// arrow function. The group to colour is the first.
+const QRegularExpression& contextualKeywords()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\bfor\\s*\\(\\s*(?:(?:var|let|const)\\s+)?[\\w$\\[\\]{},\\s]+?\\s(of)\\b"
+                       "|(?:^|[{,;]|\\bstatic)\\s*\\b(get|set)\\s+[\\w$]+\\s*\\("
+                       "|\\b(new\\.target)\\b"
+                       "|(=>)"));
+    return pattern;
+}
+
+void appendContextualSpans(const QString& text, QVector<HighlightSpan>& out)
+{
+    QRegularExpressionMatchIterator it = contextualKeywords().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+            if (match.capturedStart(group) >= 0)
+                out.append({match.capturedStart(group), match.capturedLength(group), kKeyword});
+        }
+    }
+}
+
+// Template literals `...${code}...` on one line: the text parts as strings,
+// the substitutions with their ${ } left to the code rules.
+void appendTemplateSpans(const QString& text, QVector<HighlightSpan>& out)
+{
+    int i = text.indexOf(QLatin1Char('`'));
+    while (i >= 0) {
+        int partStart = i;
+        int j = i + 1;
+        bool closed = false;
+        while (j < text.size()) {
+            const QChar c = text.at(j);
+            if (c == QLatin1Char('\\')) {
+                j += 2;
+            } else if (c == QLatin1Char('`')) {
+                closed = true;
+                ++j;
+                break;
+            } else if (c == QLatin1Char('$') && j + 1 < text.size()
+                       && text.at(j + 1) == QLatin1Char('{')) {
+                out.append({partStart, j - partStart, kQuotation});
+                int depth = 0;
+                for (j += 1; j < text.size(); ++j) {
+                    if (text.at(j) == QLatin1Char('{'))
+                        ++depth;
+                    else if (text.at(j) == QLatin1Char('}') && --depth == 0)
+                        break;
+                }
+                partStart = qMin(j + 1, text.size());  // the string goes on after the brace
+            } else {
+                ++j;
+            }
+        }
+        j = qMin(j, text.size());
+        out.append({partStart, j - partStart, kQuotation});
+        i = closed ? text.indexOf(QLatin1Char('`'), j) : -1;
+    }
+}
+
+}  // namespace
+
 QVector<HighlightSpan> HighlightRules::spans(const QString& text, int previousState, int* state)
 {
     QVector<HighlightSpan> out;
     for (Rule& rule : rules_) {
         if (rule.pattern.isEmpty()) {
             appendKeywordSpans(text, out);
+            appendContextualSpans(text, out);
+            appendTemplateSpans(text, out);
             continue;
         }
         int i = rule.pattern.indexIn(text);

@@ -1,74 +1,44 @@
 #include "global_functions.h"
 
-#include <QScriptContext>
-#include <QScriptEngine>
-
 #include "bindings/refused_arguments.h"
 #include "script_text.h"
 #include "tavix.h"
 
 namespace vantor {
 
-namespace {
-
-QByteArray textArgument(QScriptContext* context, int index)
-{
-    return context->argument(index).toString().toUtf8();
-}
-
-QScriptValue getClip(QScriptContext*, QScriptEngine*)
+QJSValue GlobalFunctions::getClip()
 {
     return engineText(TX_baseclass_getClip());
 }
 
-QScriptValue getColor(QScriptContext* context, QScriptEngine*)
+QJSValue GlobalFunctions::getColor(int x, int y)
 {
-    return engineText(
-        TX_baseclass_getColor(context->argument(0).toInt32(), context->argument(1).toInt32()));
+    return engineText(TX_baseclass_getColor(x, y));
 }
 
-QScriptValue msg(QScriptContext* context, QScriptEngine*)
+int GlobalFunctions::msg(const QString& text)
 {
-    TX_baseclass_msg(textArgument(context, 0).constData());
-    return QScriptValue(1);
+    TX_baseclass_msg(text.toUtf8().constData());
+    return 1;
 }
 
-QScriptValue screenshots(QScriptContext* context, QScriptEngine*)
+bool GlobalFunctions::screenshots(const QString& path)
 {
-    if (refusesNul("screenshots", {context->argument(0).toString()}))
-        return QScriptValue(false);
-    return QScriptValue(TX_baseclass_screenshots(textArgument(context, 0).constData()));
+    if (refusesNul("screenshots", {path}))
+        return false;
+    return TX_baseclass_screenshots(path.toUtf8().constData());
 }
 
-QScriptValue sleepFor(QScriptContext* context, QScriptEngine*)
+int GlobalFunctions::sleep(int ms)
 {
-    TX_baseclass_sleep(context->argument(0).toInt32());
-    return QScriptValue(1);
+    TX_baseclass_sleep(ms);
+    return 1;
 }
 
-QScriptValue toast(QScriptContext* context, QScriptEngine*)
+int GlobalFunctions::toast(const QString& text)
 {
-    TX_baseclass_toast(textArgument(context, 0).constData());
-    return QScriptValue(1);
-}
-
-struct GlobalFunction {
-    const char* name;
-    QScriptEngine::FunctionSignature function;
-};
-
-const GlobalFunction kFunctions[] = {
-    {"getClip", getClip}, {"getColor", getColor}, {"msg", msg},
-    {"screenshots", screenshots}, {"sleep", sleepFor}, {"toast", toast},
-};
-
-}  // namespace
-
-void installGlobalFunctions(QScriptEngine& engine)
-{
-    for (const GlobalFunction& entry : kFunctions)
-        engine.globalObject().setProperty(QLatin1String(entry.name),
-                                          engine.newFunction(entry.function, 0));
+    TX_baseclass_toast(text.toUtf8().constData());
+    return 1;
 }
 
 }  // namespace vantor

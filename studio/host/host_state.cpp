@@ -6,13 +6,24 @@ namespace vantor {
 
 namespace {
 std::atomic<TX_api*> record{nullptr};
-std::atomic<QScriptEngine*> engine{nullptr};
+thread_local QJSEngine* engine = nullptr;
 }  // namespace
 
 TX_api* sharedRecord() { return record.load(); }
 void setSharedRecord(TX_api* value) { record.store(value); }
 
-QScriptEngine* scriptEngine() { return engine.load(); }
-void setScriptEngine(QScriptEngine* value) { engine.store(value); }
+QJSEngine* scriptEngine()
+{
+    return engine;
+}
+void setScriptEngine(QJSEngine* value)
+{
+    engine = value;
+}
+
+QVariant imageHandle(TX_api* value)
+{
+    return value ? QVariant::fromValue(value) : QVariant::fromValue(nullptr);
+}
 
 }  // namespace vantor

@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QScriptContext>
-#include <QScriptContextInfo>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QStringList>
+#include <mutex>
 
+#include "engine_calls.h"
+#include "host_glue.h"
 #include "module_path.h"
 #include "script_file_name.h"
 
@@ -20,16 +20,8 @@ namespace {
 const QString kModules = QStringLiteral("$MODULES");
 const QString kRequire = QStringLiteral("require");
 const QString kPaths = QStringLiteral("paths");
-const QString kExports = QStringLiteral("exports");
 
-// Activation objects of the modules being evaluated right now, by path: a
-// module required again while it is still loading (a require cycle) gets its
-// exports as they stand instead of recursing without end.
-QHash<QString, QScriptValue>& modulesInProgress()
-{
-    static QHash<QString, QScriptValue> loading;
-    return loading;
-}
+std::mutex folderMutex;
 
 QString& scriptFolder()
 {
@@ -37,19 +29,25 @@ QString& scriptFolder()
     return folder;
 }
 
-QStringList searchList(QScriptContext* context, QScriptEngine& engine)
+QString currentScriptFolder()
 {
-    const QString caller = QScriptContextInfo(context->parentContext()).fileName();
+    std::lock_guard<std::mutex> lock(folderMutex);
+    return scriptFolder();
+}
+
+QStringList searchList(const QString& caller, QJSEngine& engine)
+{
     QStringList list;
-    if (caller == QLatin1String(kScriptFileName) && !scriptFolder().isEmpty())
-        list << scriptFolder();
+    const QString folder = currentScriptFolder();
+    if (caller == QLatin1String(kScriptFileName) && !folder.isEmpty())
+        list << folder;
     list << QFileInfo(caller).path();
-    const QScriptValue paths = engine.globalObject().property(kRequire).property(kPaths);
+    const QJSValue paths = engine.globalObject().property(kRequire).property(kPaths);
     if (paths.isArray() || paths.isObject()) {
-        const quint32 length = paths.property(QStringLiteral("length")).toUInt32();
+        const quint32 length = paths.property(QStringLiteral("length")).toUInt();
         for (quint32 i = 0; i < length; ++i)
             list << paths.property(i).toString();
-    } else if (paths.isValid() && !paths.isUndefined() && !paths.isNull()) {
+    } else if (!paths.isUndefined() && !paths.isNull()) {
         list << paths.toString();
     }
     return list;
@@ -67,72 +65,70 @@ QString readModuleText(const QString& path)
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
-struct LoadedModule {
-    QScriptValue exports;
-    // The module ran to its end: neither stopped nor thrown out of.
-    bool completed = false;
-};
-
-LoadedModule load(const QString& path, QScriptEngine& engine)
+// The module's text as the body of a function of `exports` that returns it;
+// on the first line, so that line numbers stay the file's.
+QString asFunction(const QString& text)
 {
-    const QString text = readModuleText(path);
-    QScriptContext* moduleContext = engine.pushContext();
-    QScriptValue activation = moduleContext->activationObject();
-    activation.setProperty(kExports, engine.newObject());
-    modulesInProgress().insert(path, activation);
-    // An aborted evaluation (a stopped run) gives no value at all.
-    const QScriptValue result = engine.evaluate(text, path, 1);
-    modulesInProgress().remove(path);
-    LoadedModule loaded;
-    loaded.completed = result.isValid() && !engine.hasUncaughtException();
-    loaded.exports = activation.property(kExports);
-    engine.popContext();
-    return loaded;
-}
-
-QScriptValue require(QScriptContext* context, QScriptEngine* engine)
-{
-    const QString name = context->argument(0).toString();
-    const QString path = resolveModulePath(name, searchList(context, *engine));
-    if (path.isEmpty()) {
-        qDebug().noquote() << "require() file not found: " + name;
-        return engine->undefinedValue();
-    }
-    QScriptValue cache = engine->globalObject().property(kModules);
-    // Present counts, even with the value undefined: a module runs once per process.
-    const QScriptValue cached = cache.isObject() ? cache.property(path) : QScriptValue();
-    if (cached.isValid())
-        return cached;
-    const auto loading = modulesInProgress().constFind(path);
-    if (loading != modulesInProgress().constEnd())
-        return loading->property(kExports);
-    const LoadedModule loaded = load(path, *engine);
-    // Half-run exports would stand for the module in every later run; the
-    // next require runs it again instead. A thrown exception goes on to the
-    // caller.
-    if (!loaded.completed)
-        return loaded.exports;
-    cache = engine->globalObject().property(kModules);
-    if (cache.isObject())
-        cache.setProperty(path, loaded.exports);
-    return loaded.exports;
+    return QStringLiteral("(function (exports) {") + text
+        + QStringLiteral("\n;return exports;\n})");
 }
 
 }  // namespace
 
-void installModuleLoader(QScriptEngine& engine)
+ModuleLoader::ModuleLoader(QJSEngine* engine) : QObject(engine), engine_(engine) {}
+
+QJSValue ModuleLoader::require(const QString& name)
 {
-    QScriptValue global = engine.globalObject();
+    QJSEngine& engine = *engine_;
+    const QString path =
+        resolveModulePath(name, searchList(callingFileName(engine, kHostGlueFile), engine));
+    if (path.isEmpty()) {
+        qDebug().noquote() << "require() file not found: " + name;
+        return QJSValue(QJSValue::UndefinedValue);
+    }
+    QJSValue cache = engine.globalObject().property(kModules);
+    // Present counts, even with the value undefined: a module runs once per engine.
+    if (cache.isObject() && cache.hasOwnProperty(path))
+        return cache.property(path);
+    const auto loading = loading_.constFind(path);
+    if (loading != loading_.constEnd())
+        return *loading;
+
+    const QString text = readModuleText(path);
+    QJSValue exports = engine.newObject();
+    loading_.insert(path, exports);
+    ScriptOutcome outcome = evaluateScript(engine, asFunction(text), path, 1, text);
+    if (!outcome.threw)
+        outcome = callFunction(engine, outcome.value, engine.globalObject(), {exports});
+    loading_.remove(path);
+    // A stopped run unwinds by itself; a thrown exception goes on to the
+    // caller. Half-run exports would stand for the module in every later
+    // require: it runs again instead.
+    if (outcome.interrupted)
+        return QJSValue(QJSValue::UndefinedValue);
+    if (outcome.threw) {
+        throwValue(engine, outcome.value);
+        return QJSValue(QJSValue::UndefinedValue);
+    }
+    cache = engine.globalObject().property(kModules);
+    if (cache.isObject())
+        cache.setProperty(path, outcome.value);
+    return outcome.value;
+}
+
+void installModuleLoader(QJSEngine& engine, const QJSValue& require)
+{
+    QJSValue global = engine.globalObject();
     global.setProperty(kModules, engine.newObject());
-    QScriptValue requireFunction = engine.newFunction(require, 0);
-    global.setProperty(kRequire, requireFunction);
-    QScriptValue paths = engine.newArray();
-    paths.property(QStringLiteral("push")).call(paths, QScriptValueList{QScriptValue(QString())});
-    requireFunction.setProperty(kPaths, paths);
+    global.setProperty(kRequire, require);
+    QJSValue paths = engine.newArray();
+    paths.property(QStringLiteral("push")).callWithInstance(paths, {QJSValue(QString())});
+    QJSValue(require).setProperty(kPaths, paths);
 }
 
 void setScriptFolder(const QString& folder)
 {
+    std::lock_guard<std::mutex> lock(folderMutex);
     scriptFolder() = folder;
 }
 

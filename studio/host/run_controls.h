@@ -1,7 +1,7 @@
 // The studio's run controls: run, debug, step into / over / out and stop.
 // Each starts a new run when none is active, or steers the active one. A run
 // counts as active from its start until its thread has ended, so a second
-// evaluation never starts on the shared engine while a stopped one unwinds.
+// run never starts while a stopped one unwinds (the desktop's input is one).
 // The signals of the current run are passed on from this object, on the
 // thread it lives in (the studio's).
 #pragma once

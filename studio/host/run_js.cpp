@@ -1,15 +1,21 @@
 #include "run_js.h"
 
+#include <QCoreApplication>
 #include <QDebug>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <initializer_list>
+#include <memory>
 
 #include "bindings/held_input.h"
+#include "engine_calls.h"
+#include "host_state.h"
+#include "pending_jobs.h"
 #include "script_debugger.h"
 #include "run_stop.h"
 #include "script_file_name.h"
 #include "tavix.h"
 #include "tavix_mgr.h"
+#include "trace_log.h"
 #include "trace_output.h"
 #include "trace_texts.h"
 
@@ -17,11 +23,11 @@ namespace vantor {
 
 namespace {
 
-// How often an evaluation looks at the run thread's events, where a stop's
-// abort waits for loops that pass no statement (`while (true) {}`).
-constexpr int kStopCheckMs = 50;
-
 const QString kFileName = QLatin1String(kScriptFileName);
+
+const char kCannotPause[] =
+    "This run was started with Run and cannot pause: breakpoints and steps work in a run "
+    "started with Debug.";
 
 // The debugger operations a start is made of.
 using Operation = void (*)(ScriptDebugger&);
@@ -113,10 +119,26 @@ void RunJs::prepareStepOut()
     setStartMode(StartMode::StepOut);
 }
 
+ScriptDebugger::Hooks RunJs::hooksFor(StartMode mode)
+{
+    return mode != StartMode::Run || trace::statementsOn() ? ScriptDebugger::WithLineHooks
+                                                           : ScriptDebugger::WithoutLineHooks;
+}
+
+void RunJs::tellCannotPause()
+{
+    if (toldCannotPause_)
+        return;
+    toldCannotPause_ = true;
+    emit showLogInfo(QString::fromUtf8(kCannotPause));
+}
+
 void RunJs::setDebugArr(QVector<int> arr)
 {
     std::lock_guard<std::mutex> lock(controlMutex_);
     breakpointLines_ = arr;
+    if (running_.load() && debugger_ && !debugger_->canPause() && !arr.isEmpty())
+        tellCannotPause();
     if (running_.load() && debugger_) {
         debugger_->removeBreakpoints(kFileName);
         for (int line : arr)
@@ -124,38 +146,41 @@ void RunJs::setDebugArr(QVector<int> arr)
     }
 }
 
-void RunJs::control(Control apply)
+void RunJs::control(Control apply, bool pauses)
 {
     std::lock_guard<std::mutex> lock(controlMutex_);
     if (finished_ || stopRequested_)
         return;
-    if (debugger_)
-        apply(*debugger_);
-    else
+    if (!debugger_) {
         pendingControls_.push_back(std::move(apply));
+        return;
+    }
+    if (pauses && !debugger_->canPause())
+        tellCannotPause();
+    apply(*debugger_);
 }
 
 void RunJs::resume()
 {
-    control([](ScriptDebugger& debugger) { debugger.resume(); });
+    control([](ScriptDebugger& debugger) { debugger.resume(); }, false);
 }
 
 void RunJs::nextStepInto()
 {
     trace::errorOutput(trace::kNextStepInto);
-    control([](ScriptDebugger& debugger) { debugger.stepInto(); });
+    control([](ScriptDebugger& debugger) { debugger.stepInto(); }, true);
 }
 
 void RunJs::nextStepOver()
 {
     trace::errorOutput(trace::kNextStepOver);
-    control([](ScriptDebugger& debugger) { debugger.stepOver(); });
+    control([](ScriptDebugger& debugger) { debugger.stepOver(); }, true);
 }
 
 void RunJs::nextStepOut()
 {
     trace::errorOutput(trace::kNextStepOut);
-    control([](ScriptDebugger& debugger) { debugger.stepOut(); });
+    control([](ScriptDebugger& debugger) { debugger.stepOut(); }, true);
 }
 
 void RunJs::stop()
@@ -168,31 +193,20 @@ void RunJs::stop()
         running_.store(false);
         // Engine waits (imagev.waitFor, ...) end at once instead of at their deadline.
         TX_wait_interrupt(true);
+        TX_keys_interrupt(true);  // and cs.typeText between two characters
         pendingControls_.clear();
     }
     emit debugRunNum(-1, QString());
     {
         std::lock_guard<std::mutex> lock(controlMutex_);
         // Without a debugger yet, runJs() sees the request and never evaluates.
+        // The debugger interrupts the engine, also in a loop that calls nothing.
         if (debugger_)
             debugger_->abort();
     }
     // A program the run thread waits for would hold the stop off until it
-    // ends; killed after the abort, so that no statement runs after it.
+    // ends; killed after the interrupt, so that no statement runs after it.
     stopRunWork();
-    // The debugger aborts at the next statement; a loop without statements
-    // is reached through the run thread's events, which the engine serves
-    // while it evaluates.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // Only this run's own evaluation: once it has ended, the engine
-            // may be another run's.
-            QScriptEngine* engine = TavixMgr::instance()->engine();
-            if (!finished_ && engine->isEvaluating())
-                engine->abortEvaluation();
-        },
-        Qt::QueuedConnection);
 }
 
 void RunJs::prepareDebugger(ScriptDebugger& debugger)
@@ -212,15 +226,18 @@ void RunJs::runJs()
             return;  // a run object serves one run
         started_ = true;
     }
-    QScriptEngine* engine = TavixMgr::instance()->engine();
+    // An engine of the run's own, made on its thread: every run starts with
+    // the kit's globals only and an empty module cache.
+    std::unique_ptr<QJSEngine> engine = TavixMgr::instance()->newEngine();
     bool stopped = false;
     {
         std::lock_guard<std::mutex> lock(controlMutex_);
         stopped = stopRequested_;
         if (!stopped) {
             TX_wait_interrupt(false);  // a stop of an earlier run no longer counts
+            TX_keys_interrupt(false);
             running_.store(true);
-            debugger_ = new ScriptDebugger(engine, this);
+            debugger_ = new ScriptDebugger(engine.get(), this, hooksFor(startMode_));
             prepareDebugger(*debugger_);
             for (Control& apply : pendingControls_)
                 apply(*debugger_);
@@ -228,13 +245,19 @@ void RunJs::runJs()
         }
     }
     if (!stopped) {
-        const int interval = engine->processEventsInterval();
-        engine->setProcessEventsInterval(kStopCheckMs);
-        engine->evaluate(script_, kFileName, 1);
-        engine->setProcessEventsInterval(interval);
+        const ScriptOutcome outcome = evaluateScript(*engine, script_, kFileName, 1);
+        if (outcome.threw)
+            debugger_->reportUncaught(outcome, kFileName);
+        // Promise reactions the script started run before its end.
+        else
+            runPendingJobs(*engine);
     }
-    // Nothing of this run may leak into the next evaluation.
-    engine->clearExceptions();
+    {
+        // A stop has ended what the run's programs left running; otherwise it stays.
+        std::lock_guard<std::mutex> lock(controlMutex_);
+        if (!stopRequested_)
+            releaseRunWork();
+    }
     // A stop, an exception or a script that forgot its up calls must not
     // leave a button or key down on the desktop after the run.
     const QString released = HeldInput::instance().releaseAll();
@@ -252,6 +275,8 @@ void RunJs::runJs()
         }
         finished_ = true;
     }
+    setScriptEngine(nullptr);
+    engine.reset();
     emit endThread();
     ended_.store(true);
 }

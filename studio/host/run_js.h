@@ -1,5 +1,5 @@
-// One run of a script on a thread of its own: evaluates the text in the
-// shared engine with a debugger attached and reports back by signals. Built
+// One run of a script on a thread of its own: evaluates the text in a script
+// engine of its own with a debugger attached and reports back by signals. Built
 // and prepared on the studio's thread, then moved to its run thread, whose
 // `started` signal calls runJs(). Never restarted.
 #pragma once
@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "debugger_listener.h"
+#include "script_debugger.h"
 #include "start_mode.h"
 
 namespace vantor {
-
-class ScriptDebugger;
 
 class RunJs : public QObject, private DebuggerListener {
     Q_OBJECT
@@ -37,6 +36,10 @@ public:
     // How the run starts; StartMode::Run unless set.
     void setStartMode(StartMode mode);
     StartMode startMode() const { return startMode_; }
+    // Whether a run started so gets the debugger's line hooks: a plain run
+    // does not (its code runs several times faster), unless the statement
+    // trace is on; it cannot pause then.
+    static ScriptDebugger::Hooks hooksFor(StartMode mode);
     // The same choices one by one: on is Debug, off is Run.
     void setDebugMode(bool on);
     void prepareStepInto();
@@ -71,7 +74,10 @@ public slots:
 
 private:
     using Control = std::function<void(ScriptDebugger&)>;
-    void control(Control apply);
+    // `pauses`: the control asks the run to pause (a step).
+    void control(Control apply, bool pauses);
+    // Tells the user, once per run, that this run cannot pause.
+    void tellCannotPause();
     void prepareDebugger(ScriptDebugger& debugger);
 
     // DebuggerListener: the debugger's reports, passed on as signals.
@@ -93,6 +99,7 @@ private:
     bool started_ = false;
     bool stopRequested_ = false;
     bool finished_ = false;  // the debugger is gone; controls are dropped
+    bool toldCannotPause_ = false;
     std::atomic<bool> ended_{false};
 };
 

@@ -16,4 +16,9 @@ void stopRunWork()
     TX_ocrwords_stopWaits();
 }
 
+void releaseRunWork()
+{
+    TX_program_releaseAll();
+}
+
 }  // namespace vantor

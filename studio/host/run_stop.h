@@ -7,7 +7,13 @@
 
 namespace vantor {
 
-// Ends that work; writes a log line when there was any.
+// Ends that work; writes a log line when there was any. Programs that app.run
+// started and that left programs of theirs running (a server started with "&")
+// end too: a stop ends everything the run started.
 void stopRunWork();
+
+// At the end of a run that was not stopped: what its programs left running
+// stays, and a later stop of another run does not end it.
+void releaseRunWork();
 
 }  // namespace vantor

@@ -1,7 +1,7 @@
 #include "script_values.h"
 
 #include <QDebug>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <cmath>
 
 #include "host_state.h"
@@ -32,11 +32,11 @@ bool tooLong(quint32 length)
 }
 
 template <class AppendElement>
-std::optional<QByteArray> collect(const QScriptValue& array, AppendElement append)
+std::optional<QByteArray> collect(const QJSValue& array, AppendElement append)
 {
     QByteArray bytes;
     for (quint32 i = 0;; ++i) {
-        const quint32 length = array.property(kLength).toUInt32();
+        const quint32 length = array.property(kLength).toUInt();
         if (tooLong(length))
             return std::nullopt;
         if (i >= length)
@@ -48,16 +48,16 @@ std::optional<QByteArray> collect(const QScriptValue& array, AppendElement appen
 
 }  // namespace
 
-std::optional<QByteArray> bytesOfNumbers(const QScriptValue& array)
+std::optional<QByteArray> bytesOfNumbers(const QJSValue& array)
 {
-    return collect(array, [](QByteArray& bytes, const QScriptValue& element) {
+    return collect(array, [](QByteArray& bytes, const QJSValue& element) {
         bytes.append(byteOfNumber(element.toNumber()));
     });
 }
 
-std::optional<QByteArray> bytesOfElements(const QScriptValue& array)
+std::optional<QByteArray> bytesOfElements(const QJSValue& array)
 {
-    return collect(array, [](QByteArray& bytes, const QScriptValue& element) {
+    return collect(array, [](QByteArray& bytes, const QJSValue& element) {
         if (element.isNumber())
             bytes.append(byteOfNumber(element.toNumber()));
         else if (element.isBool())
@@ -67,40 +67,41 @@ std::optional<QByteArray> bytesOfElements(const QScriptValue& array)
     });
 }
 
-QScriptValue byteValues(const QByteArray& bytes)
+QJSValue byteValues(const QByteArray& bytes)
 {
-    QScriptEngine* engine = scriptEngine();
+    QJSEngine* engine = scriptEngine();
     if (!engine)
-        return QScriptValue();
-    QScriptValue array = engine->newArray(static_cast<uint>(bytes.size()));
+        return QJSValue();
+    QJSValue array = engine->newArray(static_cast<uint>(bytes.size()));
     for (int i = 0; i < bytes.size(); ++i)
-        array.setProperty(static_cast<quint32>(i), QScriptValue(int(static_cast<unsigned char>(bytes[i]))));
+        array.setProperty(static_cast<quint32>(i),
+                          QJSValue(int(static_cast<unsigned char>(bytes[i]))));
     return array;
 }
 
-QScriptValue pointValue(int x, int y)
+QJSValue pointValue(int x, int y)
 {
-    QScriptEngine* engine = scriptEngine();
+    QJSEngine* engine = scriptEngine();
     if (!engine)
-        return QScriptValue();
-    QScriptValue point = engine->newObject();
-    point.setProperty(QStringLiteral("x"), QScriptValue(x));
-    point.setProperty(QStringLiteral("y"), QScriptValue(y));
+        return QJSValue();
+    QJSValue point = engine->newObject();
+    point.setProperty(QStringLiteral("x"), QJSValue(x));
+    point.setProperty(QStringLiteral("y"), QJSValue(y));
     return point;
 }
 
-std::optional<Corners> readRect(const QScriptValue& rectValue, RectMeaning meaning)
+std::optional<Corners> readRect(const QJSValue& rectValue, RectMeaning meaning)
 {
-    if (!rectValue.isValid() || rectValue.isNull() || rectValue.isUndefined())
+    if (rectValue.isNull() || rectValue.isUndefined())
         return std::nullopt;
     const auto corner = [&](const char* name, int* x, int* y) {
-        const QScriptValue point = rectValue.property(QLatin1String(name));
-        if (!point.isValid() || point.isUndefined()) {
+        const QJSValue point = rectValue.property(QLatin1String(name));
+        if (point.isUndefined()) {
             *x = *y = 0;
             return;
         }
-        *x = point.property(QStringLiteral("x")).toInt32();
-        *y = point.property(QStringLiteral("y")).toInt32();
+        *x = point.property(QStringLiteral("x")).toInt();
+        *y = point.property(QStringLiteral("y")).toInt();
     };
     Corners corners;
     corner("topLeft", &corners.x1, &corners.y1);

@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QJSEngine>
+#include <QJSValue>
 #include <QList>
 #include <QPoint>
-#include <QScriptEngine>
-#include <QScriptValue>
+#include <QQmlEngine>
+#include <atomic>
+#include <cstddef>
 #include <mutex>
 
 #include "bindings/tx_app.h"
@@ -21,6 +25,7 @@
 #include "bindings/tx_utils.h"
 #include "bindings/tx_windows.h"
 #include "global_functions.h"
+#include "host_glue.h"
 #include "host_state.h"
 #include "log.h"
 #include "module_loader.h"
@@ -31,6 +36,7 @@ namespace vantor {
 namespace {
 
 TavixMgr* manager = nullptr;
+std::atomic<int> engineCount{0};
 std::mutex managerMutex;
 // Every log object ever made; never deleted (queued texts may still be on
 // their way through one), but kept reachable to the end, after static destructors.
@@ -65,18 +71,50 @@ HostObject hostObjects[] = {
     {"windows", make<TX_windows>, nullptr},
 };
 
-// Without QObject's own signals and slots: a script that emits destroyed() or
-// calls deleteLater() would otherwise crash the host or delete the object for
-// every later run.
-constexpr QScriptEngine::QObjectWrapOptions kWrapOptions =
-    QScriptEngine::ExcludeSuperClassMethods | QScriptEngine::ExcludeDeleteLater;
+// The global functions, in the order they are set after `app`.
+const char* const kFunctionNames[] = {"getClip",     "getColor", "msg",
+                                      "screenshots", "sleep",    "toast"};
 
-void expose(QScriptEngine& engine, HostObject& entry)
+// The script engine offers every public slot of QObject too: a script that
+// calls deleteLater() would delete the object for every later run. Its
+// deferred deletion is refused; the manager deletes the objects itself.
+class KeepAlive : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::DeferredDelete;
+    }
+};
+
+// Shared by every engine: the engine must neither delete it nor let a script do so.
+void shareWithEngines(QObject* object)
 {
-    entry.object = entry.create();
-    engine.globalObject().setProperty(
-        QLatin1String(entry.name),
-        engine.newQObject(entry.object, QScriptEngine::QtOwnership, kWrapOptions));
+    static KeepAlive* const keepAlive = new KeepAlive;
+    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    object->installEventFilter(keepAlive);
+}
+
+// The object behind the desktop's global functions, shared like the host objects.
+TX_desktop* desktopFunctions()
+{
+    static TX_desktop* const functions = [] {
+        auto* object = new TX_desktop;
+        shareWithEngines(object);
+        return object;
+    }();
+    return functions;
+}
+
+void registerTypes()
+{
+    qRegisterMetaType<TX_api*>("TX_api*");
+    qRegisterMetaType<QPoint*>("QPoint*");
+    qRegisterMetaType<QByteArray*>("QByteArray*");
+    qRegisterMetaType<QByteArray>("QByteArray");
+    // A script's null for an image handle is the null handle.
+    static const bool nullHandle = QMetaType::registerConverter<std::nullptr_t, TX_api*>(
+        [](std::nullptr_t) -> TX_api* { return nullptr; });
+    Q_UNUSED(nullHandle);
 }
 
 }  // namespace
@@ -96,72 +134,76 @@ void TavixMgr::release()
     manager = nullptr;
 }
 
-namespace {
-
-// A script engine needs an application object; a host without one (the
-// command-line runner) gets the engine library's own, display or not.
-QScriptEngine* newScriptEngine()
+TavixMgr::TavixMgr() : QObject(nullptr), log_(new Log)
 {
-    if (!QCoreApplication::instance())
-        TX_api_initialize();
-    return new QScriptEngine;
-}
-
-}  // namespace
-
-TavixMgr::TavixMgr()
-    : QObject(nullptr), engine_(newScriptEngine()), log_(new Log)
-{
+    // A script engine needs an application object; a host without one (the
+    // command-line runner) gets the engine library's own, display or not.
+    TX_api_initialize();
     logObjects->append(log_);
-    engine_->globalObject().setProperty(
-        QStringLiteral("log"), engine_->newQObject(log_, QScriptEngine::QtOwnership, kWrapOptions));
+    shareWithEngines(log_);
     connect(log_, &Log::showInfo, this, &TavixMgr::showInfo);
     setUp();
-    setScriptEngine(engine_);
+    engine_ = newEngine();
 }
 
 TavixMgr::~TavixMgr()
 {
+    engine_.reset();
     setScriptEngine(nullptr);
     for (HostObject& entry : hostObjects) {
         delete entry.object;
         entry.object = nullptr;
     }
-    delete engine_;
     // The log object stays: queued log texts may still be on their way to it.
     disconnect(log_, nullptr, this, nullptr);
 }
 
 void TavixMgr::setUp()
 {
-    TX_api_initialize();
-    HostObject* entry = std::begin(hostObjects);
-    expose(*engine_, *entry++);  // app
-    installGlobalFunctions(*engine_);
-    installModuleLoader(*engine_);
-    for (; entry != std::end(hostObjects); ++entry)
-        expose(*engine_, *entry);
-    // setClip, screens: global functions added after the first six.
-    static TX_desktop* const desktopFunctions = new TX_desktop;
-    installDesktopFunctions(*engine_, desktopFunctions);
-
+    for (HostObject& entry : hostObjects) {
+        entry.object = entry.create();
+        shareWithEngines(entry.object);
+    }
     TX_api* record = nullptr;
     TX_api_getData(&record);
     setSharedRecord(record);
+    registerTypes();
+}
 
-    qRegisterMetaType<TX_api*>("TX_api*");
-    qRegisterMetaType<QPoint*>("QPoint*");
-    qRegisterMetaType<QByteArray*>("QByteArray*");
-    qRegisterMetaType<QByteArray>("QByteArray");
-    qRegisterMetaType<QScriptValue*>("QScriptValue*");
-    // Null values in the QVariant results of bindings (database NULL, JSON
-    // null) are the script's null.
-    qScriptRegisterMetaType<std::nullptr_t>(
-        engine_,
-        +[](QScriptEngine*, const std::nullptr_t&) {
-            return QScriptValue(QScriptValue::NullValue);
-        },
-        +[](const QScriptValue&, std::nullptr_t&) {});
+std::unique_ptr<QJSEngine> TavixMgr::newEngine()
+{
+    auto engine = std::make_unique<QJSEngine>();
+    ++engineCount;
+    QObject::connect(engine.get(), &QObject::destroyed, [] { --engineCount; });
+    engine->installExtensions(QJSEngine::ConsoleExtension);
+    guardEngine(*engine);
+    QJSValue global = engine->globalObject();
+    const auto expose = [&](const char* name, QObject* object) {
+        global.setProperty(QLatin1String(name), engine->newQObject(object));
+    };
+    auto* functions = new GlobalFunctions(engine.get());
+    auto* loader = new ModuleLoader(engine.get());
+    const QJSValue glue =
+        hostGlue(*engine, engine->newQObject(functions), engine->newQObject(loader));
+
+    expose("log", log_);
+    HostObject* entry = std::begin(hostObjects);
+    expose(entry->name, entry->object);  // app
+    ++entry;
+    for (const char* name : kFunctionNames)
+        global.setProperty(QLatin1String(name), glue.property(QLatin1String(name)));
+    installModuleLoader(*engine, glue.property(QStringLiteral("require")));
+    for (; entry != std::end(hostObjects); ++entry)
+        expose(entry->name, entry->object);
+    // setClip, screens: global functions added after the first six.
+    installDesktopFunctions(*engine, desktopFunctions());
+    setScriptEngine(engine.get());
+    return engine;
+}
+
+int TavixMgr::liveEngines()
+{
+    return engineCount.load();
 }
 
 void TavixMgr::showInfo(QString infoStr)

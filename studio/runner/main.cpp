@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -32,9 +32,6 @@ namespace vantor {
 
 namespace {
 
-// How often the evaluation serves posted calls, where a signal's abort waits
-// for loops that call nothing (`while (true) {}`).
-constexpr int kStopCheckMs = 50;
 constexpr int kDisplayWidth = 1920;
 constexpr int kDisplayHeight = 1080;
 constexpr int kDisplayStartMs = 30000;
@@ -126,10 +123,9 @@ int runFile(int argc, char** argv)
 
     if (options.script != QLatin1String("-"))
         setScriptFolder(QFileInfo(options.script).absolutePath());
-    QScriptEngine* engine = manager->engine();
-    engine->setProcessEventsInterval(kStopCheckMs);
+    QJSEngine* engine = manager->engine();
     StopSignals stopSignals(engine, static_cast<long long>(options.timeoutSeconds * 1000));
-    const RunOutcome outcome = runScriptText(text);
+    const RunOutcome outcome = runScriptText(*engine, text);
     HeldInput::instance().releaseAll();
     stopSignals.finish();
     TavixMgr::release();
@@ -140,9 +136,13 @@ int runFile(int argc, char** argv)
         return kExitTimedOut;
     }
     if (outcome.uncaught) {
+        // The first line as before, "(line n)" of the script file, then the
+        // place the exception came from and its call stack.
         const QString report = QString::fromUtf8(trace::kUncaughtException).arg(outcome.message);
+        const QString stack = outcome.report.section(QLatin1Char('\n'), 1);
         writeRunnerLine(stderr, format, QStringLiteral("error"),
-                        QStringLiteral("%1 (line %2)").arg(report).arg(outcome.lineNumber));
+                        QStringLiteral("%1 (line %2)").arg(report).arg(outcome.lineNumber)
+                            + (stack.isEmpty() ? QString() : QLatin1Char('\n') + stack));
         return kExitUncaught;
     }
     return kExitDone;

@@ -1,24 +1,36 @@
 #include "script_file_run.h"
 
-#include <QScriptEngine>
+#include <QJSEngine>
 
+#include "engine_calls.h"
 #include "line_ends.h"
+#include "pending_jobs.h"
+#include "script_debugger.h"
 #include "script_file_name.h"
-#include "tavix_mgr.h"
 
 namespace vantor {
 
-RunOutcome runScriptText(const QString& text)
+RunOutcome runScriptText(QJSEngine& engine, const QString& text)
 {
-    QScriptEngine* engine = TavixMgr::instance()->engine();
-    engine->evaluate(withUnixLineEnds(text), QLatin1String(kScriptFileName), 1);
+    const QString fileName = QLatin1String(kScriptFileName);
+    const ScriptOutcome result = evaluateScript(engine, withUnixLineEnds(text), fileName, 1);
     RunOutcome outcome;
-    if (engine->hasUncaughtException()) {
-        outcome.uncaught = true;
-        outcome.message = engine->uncaughtException().toString();
-        outcome.lineNumber = engine->uncaughtExceptionLineNumber();
-        engine->clearExceptions();
+    if (!result.threw) {
+        runPendingJobs(engine);
+        return outcome;
     }
+    outcome.stopped = result.interrupted;
+    outcome.uncaught = !result.interrupted;
+    outcome.message = result.value.toString();
+    outcome.report = uncaughtReport(result);
+    for (const ScriptFrame& frame : result.stack) {
+        if (frame.fileName == fileName) {
+            outcome.lineNumber = frame.line;
+            break;
+        }
+    }
+    if (outcome.lineNumber < 0 && !result.stack.isEmpty())
+        outcome.lineNumber = result.stack.first().line;
     return outcome;
 }
 

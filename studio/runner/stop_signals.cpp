@@ -1,7 +1,6 @@
 #include "stop_signals.h"
 
-#include <QMetaObject>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -21,7 +20,7 @@ constexpr std::chrono::milliseconds kUnwindGrace{1000};
 
 }  // namespace
 
-StopSignals::StopSignals(QScriptEngine* engine, long long timeLimitMs)
+StopSignals::StopSignals(QJSEngine* engine, long long timeLimitMs)
     : engine_(engine), timeLimitMs_(timeLimitMs)
 {
     watcher_ = std::thread([this] { watch(); });
@@ -78,19 +77,14 @@ void StopSignals::watch()
 
 void StopSignals::abortRun()
 {
-    TX_wait_interrupt(true);  // a script in imagev.waitFor comes back to be aborted
-    // A program the script waits for would hold the abort off until it ends.
+    TX_wait_interrupt(true);  // a script in imagev.waitFor comes back to be interrupted
+    TX_keys_interrupt(true);  // and one in cs.typeText
+    // Safe from this thread: the engine looks at the flag as it runs, also
+    // in a loop that calls nothing.
+    engine_->setInterrupted(true);
+    // A program the script waits for would hold the stop off until it ends;
+    // killed after the interrupt, so that no statement runs after it.
     stopRunWork();
-    // The abort must come from the evaluating thread; the engine serves
-    // posted calls at its event checks.
-    QScriptEngine* engine = engine_;
-    QMetaObject::invokeMethod(
-        engine,
-        [engine] {
-            if (engine->isEvaluating())
-                engine->abortEvaluation();
-        },
-        Qt::QueuedConnection);
 }
 
 void StopSignals::giveUp()

@@ -1,7 +1,6 @@
 // Ctrl-C, SIGTERM and the --timeout limit for vantor-run. A watcher thread waits for the
-// platform's stop requests and asks the evaluating thread to abort (served by
-// the engine's event checks), so the run ends the usual way and releases what
-// the script held. A script stuck in a long
+// platform's stop requests and interrupts the script engine, so the run ends
+// the usual way and releases what the script held. A script stuck in a long
 // engine call (a sleep, a message box) gets a short grace; after it, or at a
 // second signal, the watcher releases the held input itself. Either way the
 // process then ends by the same signal, as it would have without a handler.
@@ -14,7 +13,7 @@
 
 #include "tavix/platform/stop_requests.h"
 
-class QScriptEngine;
+class QJSEngine;
 
 namespace vantor {
 
@@ -22,7 +21,7 @@ class StopSignals {
 public:
     // Installs the handlers; `engine` evaluates on the calling thread. A
     // `timeLimitMs` above 0 stops the run that much later.
-    explicit StopSignals(QScriptEngine* engine, long long timeLimitMs = 0);
+    explicit StopSignals(QJSEngine* engine, long long timeLimitMs = 0);
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -38,7 +37,7 @@ private:
     [[noreturn]] void giveUp();
     void abortRun();
 
-    QScriptEngine* engine_;
+    QJSEngine* engine_;
     tavix::platform::StopRequests requests_;
     long long timeLimitMs_;
     std::atomic<int> caught_{0};

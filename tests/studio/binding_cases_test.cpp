@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>

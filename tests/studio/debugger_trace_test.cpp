@@ -1,9 +1,8 @@
 // The debugger's console trace. It is off unless its logging rule turns it on
 // (a busy loop must not fill the session log). With the rule, each start of a
-// run is compared byte for byte with the standard error it gave when the trace
-// was first written line by line (tests/studio/trace_fixtures); a stopped run
-// keeps every line written before the stop; buffered lines reach the file on
-// their own within a while.
+// run is compared byte for byte with the standard error recorded in
+// tests/studio/trace_fixtures; a stopped run keeps every line written before
+// the stop; buffered lines reach the file on their own within a while.
 //
 // VANTOR_WRITE_TRACE_FIXTURES=1 rewrites the fixtures from the current code.
 #include <QDir>
@@ -11,7 +10,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QObject>
-#include <QScriptEngine>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <functional>
@@ -22,7 +21,6 @@
 #include "run_js.h"
 #include "script_harness.h"
 #include "std_capture.h"
-#include "tavix_mgr.h"
 
 namespace vantor::test {
 namespace {
@@ -212,35 +210,35 @@ protected:
 
 TEST_F(StoppedTrace, AStoppedRunKeepsEveryLineWrittenBeforeTheStop)
 {
-    // Each pass of the loop is one statement with its two trace lines.
-    useScript(QStringLiteral("var spun = 0;\nlog.info('spinning');\nwhile (true) { spun++; }\n"));
+    // Each pass writes its log line and the trace of its two lines.
+    useScript(
+        QStringLiteral("var spun = 0;\nwhile (true) {\n  log.info('pass ' + (++spun));\n}\n"));
     controls.run();
-    ASSERT_TRUE(waitForEvent("log spinning"));
-    // Into the loop, with lines written out and lines still held (each pass
-    // is some twenty bytes of trace).
+    ASSERT_TRUE(waitForEvent("log pass 3"));
+    // Into the loop, with lines written out and lines still held.
     QTest::qWait(20);
     controls.stop();
     ASSERT_TRUE(waitForEnd());
-    const int spun = TavixMgr::instance()->engine()->globalObject().property("spun").toInt32();
-    ASSERT_GT(spun, 0);
-    // On the file by the end of the run, without any flush of this test's.
+    const QStringList passes = events.filter(QRegularExpression("^log pass "));
+    ASSERT_FALSE(passes.isEmpty());
+    const int spun = passes.last().mid(9).toInt();
+    // On the file by the end of the run, without any flush of this test's:
+    // the last pass the studio heard of, and the trace of every pass before it.
     const QByteArray trace = err->bytesOnFile();
-    // Two statements before the loop and one per pass that ran. The abort
-    // may also land between a statement's trace and its execution: one more.
-    const int traced = trace.count("positionChange\ninfo\n");
-    EXPECT_GE(traced, spun + 2);
-    EXPECT_LE(traced, spun + 3);
+    EXPECT_TRUE(trace.contains(QStringLiteral("pass %1\n").arg(spun).toUtf8()));
+    EXPECT_GE(trace.count("positionChange\ninfo\n"), spun + 1);
     EXPECT_TRUE(trace.endsWith("mode\n")) << trace.right(200).constData();
 }
 
 TEST_F(StoppedTrace, BufferedLinesReachTheFileWhileTheScriptSpins)
 {
     // No pause, no log line, no exception and no end: the script spins in a
-    // loop that passes no statement, yet its lines must show.
-    useScript(QStringLiteral("var first = 1;\nvar second = 2;\nvar third = 3;\nwhile (true) {}\n"));
+    // loop that passes no new line (it shares the line of the statement
+    // before), yet the lines written before it must show.
+    useScript(QStringLiteral("var first = 1;\nvar second = 2;\nvar third = 3; while (true) {}\n"));
     controls.run();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return err->bytesOnFile().count("positionChange\ninfo\n") == 4; }, 5000))
+        [&] { return err->bytesOnFile().count("positionChange\ninfo\n") == 3; }, 5000))
         << err->bytesOnFile().constData();
     controls.stop();
     ASSERT_TRUE(waitForEnd());

@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <unistd.h>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <gtest/gtest.h>
 
 #include "log_capture.h"

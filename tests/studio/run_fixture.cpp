@@ -37,8 +37,11 @@ void RunFixture::SetUp()
         views << view;
         events << eventOf(view);
     });
-    QObject::connect(&controls, &RunControls::showLogInfo,
-                     [this](const QString& text) { events << QStringLiteral("log ") + text; });
+    // A report's place and call stack follow its first line: kept apart.
+    QObject::connect(&controls, &RunControls::showLogInfo, [this](const QString& text) {
+        events << QStringLiteral("log ") + text.section(QLatin1Char('\n'), 0, 0);
+        logTexts << text;
+    });
     QObject::connect(&controls, &RunControls::endThread,
                      [this] { events << QStringLiteral("endThread"); });
     endSpy = std::make_unique<QSignalSpy>(&controls, &RunControls::endThread);

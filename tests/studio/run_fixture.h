@@ -3,7 +3,7 @@
 //   "at 3: var b = 2;"   debugRunNum(3, "var b = 2;")
 //   "end of run"         debugRunNum(-1, "")
 //   "vars a=1 b=two"     deBugInfo(...)
-//   "log text"           showLogInfo("text")
+//   "log text"           showLogInfo("text"), its first line (logTexts: whole)
 //   "endThread"          endThread()
 #pragma once
 
@@ -46,6 +46,7 @@ protected:
 
     RunControls controls;
     QStringList events;
+    QStringList logTexts;
     QVector<QJsonArray> views;
     std::unique_ptr<QSignalSpy> endSpy;
     std::unique_ptr<StdCapture> out;

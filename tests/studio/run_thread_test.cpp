@@ -18,6 +18,7 @@
 #include "run_fixture.h"
 #include "run_js.h"
 #include "script_harness.h"
+#include "tavix_mgr.h"
 
 namespace vantor::test {
 namespace {
@@ -81,8 +82,7 @@ TEST_F(RunThread, DebugRunsToEachBreakpoint)
     EXPECT_TRUE(out->text().contains("7\tvar c = add(a, b);\n"));
 }
 
-// Global names no earlier run of this process has used: every run shares one
-// engine and its globals.
+// Global names no earlier run of this process has used.
 QString freshName(const char* stem)
 {
     static int serial = 0;
@@ -96,11 +96,8 @@ TEST_F(RunThread, TopLevelViewShowsTheScriptsGlobalsAfterTheHostObjects)
     useScript(QStringLiteral("var %1 = 1;\nvar %2 = 'two';\n").arg(first, second), {2});
     controls.debug();
     ASSERT_TRUE(waitForEvent("vars"));
-    const QStringList names = lastViewNames();
-    ASSERT_FALSE(names.isEmpty());
-    EXPECT_EQ(names.first(), "ocr");
-    for (const char* hidden : {"cs", "log", "require", "Math"})
-        EXPECT_FALSE(names.contains(hidden)) << hidden;
+    // The script's own globals only: none of the kit's objects.
+    EXPECT_EQ(lastViewNames(), (QStringList{first, second}));
     EXPECT_EQ(lastView().value(first), "1");
     EXPECT_EQ(lastView().value(second), "undefined");  // declared, not yet assigned
     controls.run();
@@ -112,16 +109,14 @@ TEST_F(RunThread, TopLevelViewShowsTheScriptsGlobalsAfterTheHostObjects)
 TEST_F(RunThread, VariableLinesGoToTheOutputWithTheirLoggingRule)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("tavix.variables.debug=true"));
-    const QString shown = freshName("shownOnce");
-    useScript(QStringLiteral("var %1 = 1;\nvar more = 2;\n").arg(shown), {2});
+    useScript(QStringLiteral("var shownOnce = [1, 2];\nvar more = 2;\n"), {2});
     controls.debug();
     ASSERT_TRUE(waitForEvent("vars"));
     controls.run();
     ASSERT_TRUE(waitForEnd());
     QLoggingCategory::setFilterRules(QString());
-    // The whole global object goes to the output, host objects included.
-    EXPECT_TRUE(out->text().contains(shown + " = 1\n")) << out->text().toStdString();
-    EXPECT_TRUE(out->text().contains("cs = [object Object]\n"));
+    EXPECT_TRUE(out->text().contains("shownOnce = [1, 2]\n")) << out->text().toStdString();
+    EXPECT_FALSE(out->text().contains("cs = ")) << out->text().toStdString();
 }
 
 TEST_F(RunThread, ViewShowsObjectsByKindAndNeverRunsAccessors)
@@ -139,8 +134,8 @@ TEST_F(RunThread, ViewShowsObjectsByKindAndNeverRunsAccessors)
         controls.stepInto();
     }
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(lastView().value("kindObject"), "[object Object]");
-    EXPECT_EQ(lastView().value("kindArray"), "[object Object]");
+    EXPECT_EQ(lastView().value("kindObject"), "{a: 1}");
+    EXPECT_EQ(lastView().value("kindArray"), "[1, 2]");
     EXPECT_EQ(lastView().value("kindText"), "x");
     EXPECT_EQ(lastView().value("kindGetter"), "[accessor]");
     // The getter never ran: no log line and no pause on its line.
@@ -381,6 +376,11 @@ TEST_F(RunThread, ExceptionThrownInsideAModuleIsReportedOnceAtTheRequire)
     EXPECT_EQ(events, (QStringList{at(2, "require('thrower.js');"), report, kEnd, kEndThread}));
     EXPECT_TRUE(out->text().contains("2\trequire('thrower.js');\n"));
     EXPECT_FALSE(out->text().contains("3\tthrow new Error('from module');"));
+    // The log names the module's own file and line, then the require.
+    const QStringList place = logTexts.filter("uncaught").value(0).split('\n');
+    ASSERT_EQ(place.size(), 3) << logTexts.join(" | ").toStdString();
+    EXPECT_EQ(place[1], "    at " + folder.file("thrower.js") + ":3");
+    EXPECT_EQ(place[2], QStringLiteral("    at example.js:2"));
 }
 
 TEST_F(RunThread, ExceptionsCaughtAcrossHostFunctionsAreNotReported)
@@ -419,18 +419,19 @@ TEST_F(RunThread, UncaughtExceptionsAreReportedOnceAtTheFailingLine)
         const char* message;
     };
     const Case cases[] = {
-        // The failing expression sits lines after its statement's start.
-        {"var x = 1,\n    y = 2,\n    z = undefinedVar;\n", 3, "    z = undefinedVar;",
-         "ReferenceError: Can't find variable: undefinedVar"},
+        // The failing expression sits lines after its statement's start: the
+        // script engine knows the statement's line.
+        {"var x = 1,\n    y = 2,\n    z = undefinedVar;\n", 1, "var x = 1,",
+         "ReferenceError: undefinedVar is not defined"},
         {"var o = {};\nfor (var i = 0; i < (i == 1 ? o.x.y : 5); i++) {\n  i;\n}\n", 2,
          "for (var i = 0; i < (i == 1 ? o.x.y : 5); i++) {",
-         "TypeError: Result of expression 'o.x' [undefined] is not an object."},
+         "TypeError: Cannot read property 'y' of undefined"},
         // Out of a callback, through the host function that called it.
         {"var list = [1, 2];\nlist.forEach(function (v) {\n  throw new Error('cb ' + v);\n});\n", 3,
          "  throw new Error('cb ' + v);", "Error: cb 1"},
         // A plain value knows no line: the statement's.
         {"var a = 1;\nthrow 'plain';\n", 2, "throw 'plain';", "plain"},
-        {"var a = 1;\nvar b = ;\n", 2, "var b = ;", "SyntaxError: Parse error"},
+        {"var a = 1;\nvar b = ;\n", 2, "var b = ;", "SyntaxError: Unexpected token `;'"},
     };
     for (const Case& c : cases) {
         events.clear();
@@ -468,6 +469,26 @@ TEST_F(RunThread, StopEndsBusyLoops)
         EXPECT_EQ(events, QStringList{"log looping"} + kStopped) << loop;
     }
     EXPECT_EQ(endSpy->count(), int(std::size(loops)));
+}
+
+// A plain run's code has no line hooks: steps and breakpoints given while
+// it runs cannot pause it, which the user is told once; a stop still ends it.
+TEST_F(RunThread, PlainRunCannotBePausedLaterAndSaysSoOnce)
+{
+    useScript("log.info('looping');\nvar i = 0;\nwhile (true) {\n  i++;\n}\n");
+    controls.run();
+    ASSERT_TRUE(waitForEvent("log looping"));
+    controls.stepInto();
+    controls.setBreakpoints({4});
+    controls.stepOver();
+    const QString told = QStringLiteral(
+        "log This run was started with Run and cannot pause: breakpoints and steps work in a "
+        "run started with Debug.");
+    ASSERT_TRUE(waitForEvent(told));
+    QTest::qWait(100);
+    controls.stop();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(events, QStringList({"log looping", told}) + kStopped);
 }
 
 TEST_F(RunThread, AModuleStoppedWhileLoadingRunsAgainOnTheNextRequire)
@@ -596,15 +617,18 @@ TEST_F(RunThread, RunPressedRightAfterAnEndStartsANewRun)
     EXPECT_EQ(events, (QStringList{"log once", kEnd, kEndThread, "log once", kEnd, kEndThread}));
 }
 
-TEST_F(RunThread, LaterRunsSeeTheGlobalsOfEarlierOnes)
+TEST_F(RunThread, EachRunStartsWithFreshGlobals)
 {
-    useScript("var carried = 41;\n");
+    useScript("var carried = 41;\nfunction leftOver() {}\ncs.extra = 1;\n");
     controls.run();
     ASSERT_TRUE(waitForEnd());
-    useScript("log.info('carried ' + (carried + 1));\n");
+    useScript(
+        "log.info([typeof carried, typeof leftOver, typeof cs.extra, typeof "
+        "cs.mouseMove].join());\n");
     controls.run();
     ASSERT_TRUE(waitForEnd());
-    EXPECT_TRUE(events.contains("log carried 42"));
+    EXPECT_TRUE(events.contains("log undefined,undefined,undefined,function"))
+        << events.join(" | ").toStdString();
 }
 
 int threadCount()
@@ -632,6 +656,8 @@ TEST_F(RunThread, TwoHundredStartsAndStopsInARow)
     }
     EXPECT_EQ(endSpy->count(), 201);
     EXPECT_EQ(threadCount(), threadsBefore);
+    // Each run's engine went with it: the manager's own is the one left.
+    EXPECT_EQ(TavixMgr::liveEngines(), 1);
 }
 
 }  // namespace

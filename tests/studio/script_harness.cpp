@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScriptEngine>
+#include <QJSEngine>
 
+#include "engine_calls.h"
 #include "script_file_name.h"
 #include "tavix_mgr.h"
 
@@ -12,14 +13,12 @@ namespace vantor::test {
 
 QString evaluate(const QString& script)
 {
-    QScriptEngine* engine = TavixMgr::instance()->engine();
-    const QScriptValue result = engine->evaluate(script, QLatin1String(kScriptFileName), 1);
-    if (engine->hasUncaughtException()) {
-        const QString message = engine->uncaughtException().toString();
-        engine->clearExceptions();
-        return QStringLiteral("uncaught: ") + message;
-    }
-    return result.toString();
+    QJSEngine* engine = TavixMgr::instance()->engine();
+    const ScriptOutcome outcome =
+        evaluateScript(*engine, script, QLatin1String(kScriptFileName), 1);
+    if (outcome.threw)
+        return QStringLiteral("uncaught: ") + outcome.value.toString();
+    return outcome.value.toString();
 }
 
 WorkFolder::WorkFolder() : previous_(QDir::currentPath())

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScriptEngine>
-#include <QScriptValueIterator>
+#include <QJSEngine>
+#include <QJSValueIterator>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
@@ -30,7 +30,7 @@ TEST(GlobalObject, HostPropertiesFollowTheBuiltInsInTheirFixedOrder)
 {
     evaluate("var definedByAScript = 1;");
     QStringList names;
-    QScriptValueIterator it(TavixMgr::instance()->engine()->globalObject());
+    QJSValueIterator it(TavixMgr::instance()->engine()->globalObject());
     while (it.hasNext()) {
         it.next();
         names << it.name();
@@ -144,30 +144,53 @@ TEST_P(WrongCalls, BecomeScriptExceptions)
     EXPECT_EQ(result, GetParam().expected) << GetParam().script;
 }
 
+// Too few arguments is the script engine's own plain Error ("Insufficient
+// arguments"), the others its TypeError.
 const CallCase kWrongCalls[] = {
-    {"TooFewCoordinates", "cs.mouseLeftClick(1)", "SyntaxError"},
-    {"NoArguments", "cs.mouseDrag()", "SyntaxError"},
-    {"MissingText", "app.openUrl()", "SyntaxError"},
+    {"TooFewCoordinates", "cs.mouseLeftClick(1)", "Error"},
+    {"NoArguments", "cs.mouseDrag()", "Error"},
+    {"MissingText", "app.openUrl()", "Error"},
     {"CallingAnObject", "cs()", "TypeError"},
     {"UnknownMethod", "cs.mouseFly(1, 2)", "TypeError"},
-    {"NumberForAHandle", "image.pixel(5, 0, 0)", "TypeError"},
-    {"TextForAHandle", "image.toBase64('picture.png')", "TypeError"},
-    {"HostObjectForAHandle", "image.copy(log)", "TypeError"},
-    {"UndefinedForAHandle", "image.grayscale(undefined)", "TypeError"},
     // The objects' own QObject signals and slots are not theirs to call: emitting
     // destroyed() or deleting the object would crash the host or break later runs.
     {"DestroyedSignal", "cs.destroyed()", "TypeError"},
     {"DeleteLaterOfAnObject", "image.deleteLater()", "TypeError"},
     {"DestroyedSignalOfTheLog", "log.destroyed()", "TypeError"},
-    {"ObjectNameChangedSignal", "file.objectNameChanged('x')", "TypeError"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Host, WrongCalls, ::testing::ValuesIn(kWrongCalls),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class WrongHandles : public ::testing::TestWithParam<CallCase> {};
+
+// What is no image handle counts as the null handle: the call gives its
+// result for "no picture" (the script engine writes a warning), and the host
+// goes on working.
+TEST_P(WrongHandles, CountAsTheNullHandle)
+{
+    EXPECT_EQ(evaluate(QString("String(%1)").arg(GetParam().script)), GetParam().expected)
+        << GetParam().script;
+    EXPECT_EQ(evaluate("typeof image.read(''), image.pixel(null, 0, 0)"), "0");
+}
+
+const CallCase kWrongHandles[] = {
+    {"NumberForAHandle", "image.pixel(5, 0, 0)", "0"},
+    {"TextForAHandle", "image.toBase64('picture.png')", "false"},
+    {"HostObjectForAHandle", "image.copy(log)", "null"},
+    {"UndefinedForAHandle", "image.grayscale(undefined)", "null"},
+    {"ArrayForAHandle", "image.save([1, 2], 'x.png', 'PNG', -1)", "false"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Host, WrongHandles, ::testing::ValuesIn(kWrongHandles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GlobalObject, HostObjectsOutliveCallsOfQObjectsOwnSlots)
 {
-    evaluate("try { image.deleteLater(); cs.destroyed(); } catch (e) {}");
+    evaluate("try { image.deleteLater(); } catch (e) {}");
+    evaluate("try { cs.destroyed(); } catch (e) {}");
+    // The script engine lets a script emit this one: nothing listens.
+    evaluate("try { file.objectNameChanged('x'); } catch (e) {}");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(evaluate("typeof image.read + typeof cs.mouseMove + typeof log.info"),
               "functionfunctionfunction");

@@ -1,5 +1,5 @@
 // The script object `http` against a loopback server.
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <gtest/gtest.h>
 
 #include "loopback_web_server.h"

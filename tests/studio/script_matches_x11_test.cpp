@@ -1,5 +1,6 @@
 // The script methods of typing, matches, waits and screens, called from
-// scripts on the X11 display; and a run stopped in the middle of a long wait.
+// scripts on the X11 display; and a run stopped in the middle of a long wait
+// or a long text.
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -109,6 +110,33 @@ TEST_F(StoppedWait, AStopDuringALongWaitEndsTheRunAtOnce)
     controls.run();
     ASSERT_TRUE(waitForEnd(5000));
     EXPECT_TRUE(events.contains("log true")) << events.join(" | ").toStdString();
+}
+
+class StoppedTyping : public vantor::test::RunFixture {};
+
+TEST_F(StoppedTyping, AStopDuringALongTextEndsTheRunSoonAndTheNextRunTypes)
+{
+    TAVIX_REQUIRE_X11();
+    // 20 ms a character: a minute for the whole text.
+    useScript(
+        "log.info('typing');\nvar done = cs.typeText(new Array(3001).join('x'), 20);\n"
+        "log.info('after ' + done);\n");
+    controls.run();
+    ASSERT_TRUE(waitForEvent("log typing"));
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    controls.stop();
+    ASSERT_TRUE(waitForEnd(5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(events.filter(QStringLiteral("log after")).isEmpty())
+        << events.join(" | ").toStdString();
+    // The stop of the last run does not hold the next one's typing.
+    events.clear();
+    useScript("log.info('typed ' + cs.typeText('ab'));\n");
+    controls.run();
+    ASSERT_TRUE(waitForEnd(5000));
+    EXPECT_TRUE(events.contains("log typed true")) << events.join(" | ").toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "run_fixture.h"
 #include "script_harness.h"
+#include "tavix.h"
 
 using vantor::test::evaluate;
 
@@ -66,6 +67,54 @@ TEST_F(ScriptProgramStop, StopDuringALongProgramKillsIt)
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(pid)));
     EXPECT_FALSE(events.contains("log after"));
+}
+
+bool gone(qint64 pid)
+{
+    // A zombie is gone for the user: only its table entry is left.
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = status.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// A program that ended by itself but left one of its own running in the
+// background: a stop of the run ends it; a run that ends by itself leaves it.
+TEST_F(ScriptProgramStop, StopEndsWhatFinishedProgramsLeftRunning)
+{
+    const char* script =
+        "var r = app.run('sh', ['-c', 'sleep 100 & echo $!']);\n"
+        "log.info('left ' + r.stdout.trim() + ' ' + r.code);\n";
+    useScript(QString::fromLatin1(script) + "while (true) {}\n");
+    controls.run();
+    ASSERT_TRUE(waitForEvent("log left "));
+    const QStringList parts = positionsAndLogs().filter("log left ").value(0).split(' ');
+    ASSERT_EQ(parts.size(), 4) << parts.join(' ').toStdString();
+    EXPECT_EQ(parts[3], "0");
+    const qint64 sleeper = parts[2].toLongLong();
+    ASSERT_GT(sleeper, 0);
+    EXPECT_FALSE(gone(sleeper));
+    controls.stop();
+    ASSERT_TRUE(waitForEnd(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone(sleeper); }, 3000));
+}
+
+TEST_F(ScriptProgramStop, RunEndingByItselfLeavesThemRunning)
+{
+    useScript(
+        "var r = app.run('sh', ['-c', 'sleep 100 & echo $!']);\n"
+        "log.info('left ' + r.stdout.trim());\n");
+    controls.run();
+    ASSERT_TRUE(waitForEnd(10000));
+    const QStringList parts = positionsAndLogs().filter("log left ").value(0).split(' ');
+    ASSERT_EQ(parts.size(), 3) << positionsAndLogs().join('\n').toStdString();
+    const qint64 sleeper = parts[2].toLongLong();
+    ASSERT_GT(sleeper, 0);
+    // Let go at the end: a stop of a later run does not reach it.
+    EXPECT_EQ(TX_program_stopAll(), 0);
+    EXPECT_FALSE(gone(sleeper));
+    EXPECT_TRUE(TX_program_kill(int(sleeper)));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QTest>
 #include <gtest/gtest.h>
 

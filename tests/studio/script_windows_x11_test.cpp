@@ -1,7 +1,7 @@
 // The script object `windows` under openbox: titles and RegExps as scripts
 // write them.
 #include <QProcess>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>

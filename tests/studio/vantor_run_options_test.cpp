@@ -230,5 +230,40 @@ TEST_F(RunnerProcess, TheTimeLimitStopsAnEndlessLoopReleasesWhatItHoldsAndExits1
     XCloseDisplay(display);
 }
 
+TEST_F(RunnerProcess, TheTimeLimitStopsALongTextBeingTyped)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        GTEST_SKIP() << "needs an X display";
+    XCloseDisplay(display);
+    // 20 ms a character: a minute for the whole text.
+    const RunResult result =
+        run({"--timeout", "1", write("cs.typeText(new Array(3001).join('x'), 20);\n")});
+    EXPECT_EQ(result.exitCode, 124) << result.err.data();
+    EXPECT_LT(result.elapsedMs, 3000) << "one second of run, and the stop";
+    EXPECT_TRUE(result.err.contains("typeText: interrupted after")) << result.err.data();
+}
+
+// A program that app.run started and that left one of its own running in the
+// background: the stop at the time limit ends it too.
+TEST_F(RunnerProcess, TheTimeLimitEndsWhatTheScriptsProgramsLeftRunning)
+{
+    const RunResult result =
+        run({"--timeout", "1",
+             write("log.info(app.run('sh', ['-c', 'sleep 100 & echo $!']).stdout.trim());\n"
+                   "while (true) {}\n")});
+    EXPECT_EQ(result.exitCode, 124) << result.err.data();
+    const qint64 sleeper = result.out.trimmed().toLongLong();
+    ASSERT_GT(sleeper, 0) << result.out.data();
+    const auto gone = [&] {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(sleeper));
+        if (!status.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = status.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    EXPECT_TRUE(QTest::qWaitFor(gone, 3000)) << "sleep " << sleeper << " still runs";
+}
+
 }  // namespace
 }  // namespace vantor

@@ -103,7 +103,8 @@ TEST_F(VantorRun, AWrongCallIsAnOrdinaryScriptException)
         "try { cs.mouseLeftClick('x'); } catch (e) { log.info('caught ' + e.name); }\n"
         "cs.mouseMove();\n");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "caught SyntaxError\n");
+    // The script engine's own Error for too few arguments ("Insufficient arguments").
+    EXPECT_EQ(result.out, "caught Error\n");
     EXPECT_TRUE(result.err.contains("(line 2)")) << result.err.toStdString();
 }
 

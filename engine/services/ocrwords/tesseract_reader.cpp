@@ -3,15 +3,20 @@
 #include <tesseract/baseapi.h>
 #include <leptonica/allheaders.h>
 #include <tesseract/resultiterator.h>
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
+#include <QCryptographicHash>
 #include <QtGlobal>
 #include <QtMath>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <optional>
+
+#include "run_cache.h"
 
 namespace tavix::ocrwords {
 
@@ -28,10 +33,6 @@ tesseract::TessBaseAPI* engineFor(const QString& languages)
     auto found = engines.find(languages);
     if (found != engines.end())
         return found->second.get();
-    // One thread, as the OCR program runs: recognition runs beside the
-    // automation it serves (the OpenMP runtime reads this once, at start).
-    if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT"))
-        qputenv("OMP_THREAD_LIMIT", "1");
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
     if (engine->Init(nullptr, languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) != 0) {
         qWarning(
@@ -41,15 +42,24 @@ tesseract::TessBaseAPI* engineFor(const QString& languages)
             qUtf8Printable(languages));
         return nullptr;
     }
-    // Screens hold scattered short texts (button labels, menu items): the
-    // sparse-text layout finds each of them, where the page layout drops a
-    // lone label beside a text column.
-    engine->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
     // Sauvola's local threshold: dark text on coloured buttons and panels of
     // different brightness, which one global threshold loses.
     engine->SetVariable("thresholding_method", "2");
     engine->SetVariable("debug_file", "/dev/null");
     return engines.emplace(languages, std::move(engine)).first->second.get();
+}
+
+// Recognition runs on the calling thread alone, as the OCR program does:
+// Tesseract's OpenMP teams spin on a busy desktop and took four times the
+// processor time for the same text. OMP_THREAD_LIMIT is read once, when the
+// library loads, so the limit is set for this thread here; a limit the user
+// set is kept.
+void oneThreadHere()
+{
+#ifdef _OPENMP
+    if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT"))
+        omp_set_max_active_levels(0);
+#endif
 }
 
 // Grey and enlarged: small screen fonts are below the character height the
@@ -88,117 +98,171 @@ QString takeText(char* text)
     return result;
 }
 
-std::vector<Word> collect(tesseract::TessBaseAPI& engine, Level level, double scale, int firstLine)
+// The text lines of the picture set in the engine. Screens hold scattered
+// short texts (button labels, menu items): the sparse-text layout finds each
+// of them, where the page layout drops a lone label beside a text column.
+std::vector<QRect> textLines(tesseract::TessBaseAPI& engine)
 {
-    std::vector<Word> words;
+    std::vector<QRect> lines;
+    engine.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+    std::unique_ptr<tesseract::PageIterator> it(engine.AnalyseLayout());
+    if (!it)
+        return lines;
+    do {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (!it->Empty(tesseract::RIL_TEXTLINE)
+            && it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+            lines.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    } while (it->Next(tesseract::RIL_TEXTLINE));
+    return lines;
+}
+
+// Lines side by side on one baseline, less than a line's height apart, form a
+// run read as one line: the sparse layout cuts a character whose strokes do
+// not touch (定, 宝, 二) into pieces, which read as nonsense alone.
+std::vector<QRect> runsOf(std::vector<QRect> lines)
+{
+    std::sort(lines.begin(), lines.end(),
+              [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    std::vector<QRect> runs;
+    for (const QRect& line : lines) {
+        const auto joins = [&](const QRect& run) {
+            const int gap = std::max(run.height(), line.height());
+            const int overlap =
+                std::min(line.bottom(), run.bottom()) - std::max(line.top(), run.top());
+            return line.intersects(run.adjusted(-gap, 0, gap, 0))
+                && overlap * 2 >= std::min(line.height(), run.height());
+        };
+        const auto run = std::find_if(runs.begin(), runs.end(), joins);
+        if (run != runs.end())
+            *run |= line;
+        else
+            runs.push_back(line);
+    }
+    return runs;
+}
+
+// The rectangle a run is read in: a margin around it, as the line recogniser
+// expects, but none of the lines above and below, whose ascenders and
+// descenders would read as letters.
+QRect readingArea(const std::vector<QRect>& runs, std::size_t index)
+{
+    const QRect& run = runs[index];
+    const int side = std::max(2, run.height() / 2);
+    const int margin = std::max(2, run.height() / 8);
+    int top = run.top() - margin;
+    int bottom = run.bottom() + margin;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const QRect& other = runs[i];
+        if (i == index || other.right() < run.left() || other.left() > run.right())
+            continue;
+        if (other.bottom() < run.top())
+            top = std::max(top, other.bottom() + 1);
+        else if (other.top() > run.bottom())
+            bottom = std::min(bottom, other.top() - 1);
+    }
+    return QRect(QPoint(run.left() - side, top), QPoint(run.right() + side, bottom));
+}
+
+// A digest of the pixels of `area` (whole 32-bit words of each row, so a few
+// pixels beside it count too: a key is never less exact than the reading).
+QByteArray pixelDigest(Pix* pix, const QRect& area)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const int size[] = {area.width(), area.height()};
+    hash.addData(reinterpret_cast<const char*>(size), sizeof size);
+    const l_uint32* data = pixGetData(pix);
+    const int wordsPerLine = pixGetWpl(pix);
+    const int first = area.left() / 4;
+    const int last = area.right() / 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        hash.addData(reinterpret_cast<const char*>(data + std::ptrdiff_t(y) * wordsPerLine + first),
+                     (last - first + 1) * int(sizeof(l_uint32)));
+    return hash.result();
+}
+
+// Reads `area` of the picture set in the engine as one line of text.
+std::vector<RunWord> readRun(tesseract::TessBaseAPI& engine, const QRect& area, Level level)
+{
+    std::vector<RunWord> words;
+    engine.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    engine.SetRectangle(area.x(), area.y(), area.width(), area.height());
+    if (engine.Recognize(nullptr) != 0)
+        return words;
     std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
     const tesseract::PageIteratorLevel unit =
         level == Level::Word ? tesseract::RIL_WORD : tesseract::RIL_TEXTLINE;
-    int line = firstLine - 1;
     if (!it)
         return words;
     do {
-        if (it->Empty(unit))
-            continue;
-        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE))
-            ++line;
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (!it->BoundingBox(unit, &left, &top, &right, &bottom))
+        if (it->Empty(unit) || !it->BoundingBox(unit, &left, &top, &right, &bottom))
             continue;
-        const QString text = takeText(it->GetUTF8Text(unit));
-        // Frames and separators read as "|", "=" or "—": no letter, no digit.
-        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); })
-            || bottom - top < 3 * scale)
-            continue;
-        const QRect box(QPoint(qFloor(left / scale), qFloor(top / scale)),
-                        QPoint(qCeil(right / scale) - 1, qCeil(bottom / scale) - 1));
-        words.push_back({text, box, std::clamp(it->Confidence(unit) / 100.0, 0.0, 1.0),
-                         std::max(line, firstLine)});
+        words.push_back(
+            {takeText(it->GetUTF8Text(unit)),
+             QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(-area.topLeft()),
+             std::clamp(it->Confidence(unit) / 100.0, 0.0, 1.0)});
     } while (it->Next(unit));
     return words;
 }
 
-// Sparse text layout takes a character whose strokes do not touch (定, 宝,
-// 二) for several small ones, which then read as nonsense with a low
-// confidence. Words side by side are grouped into runs; a run holding such a
-// word is read again as one line.
-constexpr double kDoubtful = 0.75;
-constexpr int kMostRereads = 24;
+// Runs read once, across calls and language lists; a screen of text has a
+// few hundred.
+constexpr std::size_t kRunsKept = 4096;
 
-void rereadSplitLines(tesseract::TessBaseAPI& engine, QSize size, double scale,
-                      std::vector<Word>* words)
+// The words of one run in the picture's pixels.
+void addRun(const std::vector<RunWord>& read, QPoint origin, double scale, int line,
+            std::vector<Word>* words)
 {
-    std::vector<std::vector<std::size_t>> runs;
-    std::vector<QRect> runBoxes;
-    for (std::size_t i = 0; i < words->size(); ++i) {
-        const QRect& box = (*words)[i].box;
-        bool joined = false;
-        for (std::size_t r = 0; r < runs.size() && !joined; ++r) {
-            const QRect& run = runBoxes[r];
-            const int gap = run.height();
-            const int overlap =
-                std::min(box.bottom(), run.bottom()) - std::max(box.top(), run.top());
-            if (box.intersects(run.adjusted(-gap, 0, gap, 0))
-                && overlap * 2 >= std::min(box.height(), run.height())) {
-                runs[r].push_back(i);
-                runBoxes[r] |= box;
-                joined = true;
-            }
-        }
-        if (!joined) {
-            runs.push_back({i});
-            runBoxes.push_back(box);
-        }
-    }
-    std::vector<Word> kept;
-    std::vector<Word> reread;
-    int nextLine = 0;
-    for (const Word& word : *words)
-        nextLine = std::max(nextLine, word.line + 1);
-    int rereads = 0;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        // A screen full of doubtful runs (a picture, not text) is not read run by run.
-        const bool doubtful = rereads < kMostRereads
-            && std::any_of(runs[r].begin(), runs[r].end(),
-                           [&](std::size_t i) { return (*words)[i].confidence < kDoubtful; });
-        if (!doubtful) {
-            for (std::size_t i : runs[r])
-                kept.push_back((*words)[i]);
+    for (const RunWord& word : read) {
+        const QRect box = word.box.translated(origin);
+        // Frames and separators read as "|", "=" or "—": no letter, no digit.
+        if (std::none_of(word.text.begin(), word.text.end(),
+                         [](QChar c) { return c.isLetterOrNumber(); })
+            || box.height() < 3 * scale)
             continue;
-        }
-        const QRect run = runBoxes[r];
-        const int pad = std::max(2, run.height() / 4);
-        const QRect area =
-            QRect(qFloor((run.left() - pad) * scale), qFloor((run.top() - pad) * scale),
-                  qCeil((run.width() + 2 * pad) * scale), qCeil((run.height() + 2 * pad) * scale))
-                .intersected(QRect(QPoint(), size));
-        ++rereads;
-        engine.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-        engine.SetRectangle(area.x(), area.y(), area.width(), area.height());
-        std::vector<Word> again;
-        if (engine.Recognize(nullptr) == 0)
-            again = collect(engine, Level::Word, scale, nextLine++);
-        engine.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
-        const double before =
-            std::accumulate(runs[r].begin(), runs[r].end(), 0.0,
-                            [&](double sum, std::size_t i) { return sum + (*words)[i].confidence; })
-            / double(runs[r].size());
-        const double after = again.empty()
-            ? 0
-            : std::accumulate(again.begin(), again.end(), 0.0, [](double sum, const Word& w) {
-                  return sum + w.confidence;
-              }) / double(again.size());
-        if (after > before) {
-            for (Word& word : again)
-                word.line = nextLine - 1;
-            reread.insert(reread.end(), again.begin(), again.end());
-        } else {
-            for (std::size_t i : runs[r])
-                kept.push_back((*words)[i]);
-        }
+        words->push_back({word.text,
+                          QRect(QPoint(qFloor(box.left() / scale), qFloor(box.top() / scale)),
+                                QPoint(qCeil((box.right() + 1) / scale) - 1,
+                                       qCeil((box.bottom() + 1) / scale) - 1)),
+                          word.confidence, line});
     }
-    kept.insert(kept.end(), reread.begin(), reread.end());
-    *words = std::move(kept);
+}
+
+void sortInReadingOrder(std::vector<Word>* words)
+{
+    // Lines by their top, grouped into rows of lines that overlap vertically
+    // by half or more, each row left to right.
+    std::map<int, QRect> lineBoxes;
+    for (const Word& word : *words)
+        lineBoxes[word.line] |= word.box;
+    std::vector<int> lines;
+    for (const auto& entry : lineBoxes)
+        lines.push_back(entry.first);
+    std::sort(lines.begin(), lines.end(),
+              [&](int a, int b) { return lineBoxes[a].top() < lineBoxes[b].top(); });
+    std::map<int, std::pair<int, int>> orderOf;
+    int row = 0;
+    QRect rowStart;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QRect& box = lineBoxes[lines[i]];
+        const int overlap =
+            std::min(box.bottom(), rowStart.bottom()) - std::max(box.top(), rowStart.top());
+        if (i == 0 || overlap * 2 < std::min(box.height(), rowStart.height())) {
+            row += i == 0 ? 0 : 1;
+            rowStart = box;
+        }
+        orderOf[lines[i]] = {row, box.left()};
+    }
+    std::stable_sort(words->begin(), words->end(), [&](const Word& a, const Word& b) {
+        return orderOf[a.line] < orderOf[b.line];
+    });
+    // Lines renumbered in that order.
+    std::map<int, int> renumbered;
+    for (Word& word : *words) {
+        const auto found = renumbered.emplace(word.line, int(renumbered.size())).first;
+        word.line = found->second;
+    }
 }
 
 }  // namespace
@@ -215,58 +279,32 @@ std::optional<std::vector<Word>> readWords(const QImage& picture, const QString&
         qWarning("ocr: no memory for the picture");
         return std::nullopt;
     }
-    const QSize size(int(pixGetWidth(pix.get())), int(pixGetHeight(pix.get())));
+    const QRect whole(0, 0, int(pixGetWidth(pix.get())), int(pixGetHeight(pix.get())));
     std::lock_guard<std::mutex> lock(engineMutex);
     tesseract::TessBaseAPI* engine = engineFor(languages);
     if (!engine)
         return std::nullopt;
+    static RunCache cache(kRunsKept);
+    oneThreadHere();
     engine->SetImage(pix.get());
     engine->SetSourceResolution(int(96 * scale));
-    if (engine->Recognize(nullptr) != 0) {
-        qWarning("ocr: Tesseract could not recognise the picture");
-        engine->Clear();
-        return std::nullopt;
-    }
-    words = collect(*engine, level, scale, 0);
-    if (level == Level::Word)
-        rereadSplitLines(*engine, size, scale, &words);
-    engine->Clear();
-
-    // Reading order: lines by their top, grouped into rows of lines that
-    // overlap vertically by half or more, each row left to right.
-    std::map<int, QRect> lineBoxes;
-    for (const Word& word : words)
-        lineBoxes[word.line] |= word.box;
-    std::vector<int> lines;
-    for (const auto& entry : lineBoxes)
-        lines.push_back(entry.first);
-    std::sort(lines.begin(), lines.end(),
-              [&](int a, int b) { return lineBoxes[a].top() < lineBoxes[b].top(); });
-    std::vector<std::pair<int, int>> rowAndLeft(lines.size());
-    int row = 0;
-    QRect rowStart;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QRect& box = lineBoxes[lines[i]];
-        const int overlap =
-            std::min(box.bottom(), rowStart.bottom()) - std::max(box.top(), rowStart.top());
-        if (i == 0 || overlap * 2 < std::min(box.height(), rowStart.height())) {
-            row += i == 0 ? 0 : 1;
-            rowStart = box;
+    const QString how =
+        QStringLiteral("%1 %2 %3")
+            .arg(languages, level == Level::Word ? QStringLiteral("word") : QStringLiteral("line"))
+            .arg(scale);
+    const std::vector<QRect> runs = runsOf(textLines(*engine));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const QRect area = readingArea(runs, i).intersected(whole);
+        const std::string key = RunCache::key(pixelDigest(pix.get(), area), how);
+        std::optional<std::vector<RunWord>> read = cache.find(key);
+        if (!read) {
+            read = readRun(*engine, area, level);
+            cache.store(key, *read);
         }
-        rowAndLeft[i] = {row, box.left()};
+        addRun(*read, area.topLeft(), scale, int(i), &words);
     }
-    std::map<int, std::pair<int, int>> orderOf;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        orderOf[lines[i]] = rowAndLeft[i];
-    std::stable_sort(words.begin(), words.end(), [&](const Word& a, const Word& b) {
-        return orderOf[a.line] < orderOf[b.line];
-    });
-    // Lines renumbered in that order.
-    std::map<int, int> renumbered;
-    for (Word& word : words) {
-        const auto found = renumbered.emplace(word.line, int(renumbered.size())).first;
-        word.line = found->second;
-    }
+    engine->Clear();
+    sortInReadingOrder(&words);
     return words;
 }
 

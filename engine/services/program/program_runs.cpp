@@ -146,6 +146,11 @@ int stopAll()
     return platform::stopCapturedRuns();
 }
 
+int releaseAll()
+{
+    return platform::releaseLeftRunning();
+}
+
 bool isRunning(const QString& name)
 {
     const QString wanted = QFileInfo(name).fileName();

@@ -11,6 +11,7 @@ namespace tavix::program {
 // the arguments or options are malformed (logged).
 const char* run(const QString& program, const QByteArray& arguments, const QByteArray& options);
 int stopAll();
+int releaseAll();
 bool isRunning(const QString& name);
 bool kill(int pid);
 

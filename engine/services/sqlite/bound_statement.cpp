@@ -69,6 +69,15 @@ bool bindParameters(QSqlQuery& query, const QByteArray& params)
     if (document.isObject()) {
         const QJsonObject items = document.object();
         for (auto it = items.begin(); it != items.end(); ++it) {
+            // Qt binds names of the ":name" form only; "@name" and "$name" would
+            // stay unbound and fail with a bare "Parameter count mismatch".
+            if (it.key().startsWith(QLatin1Char('@')) || it.key().startsWith(QLatin1Char('$'))) {
+                qWarning(
+                    "SQL parameter %s: only :name placeholders are bound by name; write :%s "
+                    "in the statement",
+                    qUtf8Printable(it.key()), qUtf8Printable(it.key().mid(1)));
+                return false;
+            }
             const std::optional<QVariant> value = boundValue(it.value(), it.key());
             if (!value)
                 return false;

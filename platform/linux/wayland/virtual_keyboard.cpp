@@ -15,6 +15,7 @@
 
 #include "shm_buffer.h"
 #include "tavix/platform/log.h"
+#include "tavix/platform/typing.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "x11/x11_keymap.h"
 #include "xkb_keymaps.h"
@@ -171,7 +172,8 @@ bool VirtualKeyboard::virtualKey(std::uint8_t vk, bool down)
     return session_.roundtrip();
 }
 
-bool VirtualKeyboard::typeText(const std::u32string& text, int delayMs)
+int VirtualKeyboard::typeText(const std::u32string& text, int delayMs,
+                              const std::atomic<bool>* stop)
 {
     std::vector<std::uint32_t> keysyms;
     keysyms.reserve(text.size());
@@ -188,8 +190,11 @@ bool VirtualKeyboard::typeText(const std::u32string& text, int delayMs)
         keysyms.push_back(keysym);
     }
     bool ok = true;
+    int typed = 0;
     sendModifiers(0);
     for (const std::vector<std::uint32_t>& run : typingRuns(keysyms)) {
+        if (typing::stopped(stop))
+            break;
         std::vector<std::uint32_t> distinct;
         std::map<std::uint32_t, std::uint32_t> codes;
         for (std::uint32_t keysym : run) {
@@ -201,11 +206,14 @@ bool VirtualKeyboard::typeText(const std::u32string& text, int delayMs)
         ok = upload(typingKeymap(distinct)) && ok;
         sendModifiers(0);
         for (std::uint32_t keysym : run) {
+            if (typing::stopped(stop))
+                break;
             key(codes[keysym], true);
             key(codes[keysym], false);
+            ++typed;
             if (delayMs > 0) {
                 ok = session_.roundtrip() && ok;
-                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                typing::pauseUnlessStopped(delayMs, stop);
             }
         }
         ok = session_.roundtrip() && ok;
@@ -214,7 +222,11 @@ bool VirtualKeyboard::typeText(const std::u32string& text, int delayMs)
     ok = upload(baseText_) && ok;
     sendModifiers(depressed_);
     modifiersAfterKeymap_ = depressed_ != 0;
-    return session_.roundtrip() && ok;
+    ok = session_.roundtrip() && ok;
+    if (!ok)
+        return -1;
+    // Characters left out count as typed unless typing stopped short.
+    return typing::stopped(stop) && typed < int(keysyms.size()) ? typed : int(text.size());
 }
 
 }  // namespace tavix::platform::wayland

@@ -4,6 +4,7 @@
 // logo key is sent with every change.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -29,8 +30,10 @@ public:
     bool virtualKey(std::uint8_t vk, bool down);
     // Types `text` (code points) exactly, whatever the layout; the modifiers
     // held by earlier key calls are lifted meanwhile and put back afterwards.
-    // `delayMs` between characters.
-    bool typeText(const std::u32string& text, int delayMs);
+    // `delayMs` between characters. Stops before the next character once
+    // `*stop` is true. How many characters were typed; -1 when the
+    // compositor failed.
+    int typeText(const std::u32string& text, int delayMs, const std::atomic<bool>* stop);
 
 private:
     bool upload(const std::string& keymap);

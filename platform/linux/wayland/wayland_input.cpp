@@ -115,13 +115,15 @@ void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::
     keyboard_->virtualKey(vk, !(flags & key::kKeyUp));
 }
 
-int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
+int Input::typeText(const std::vector<typing::Unit>& units, int delayMs,
+                    const std::atomic<bool>* stop)
 {
     std::u32string text;
     for (const typing::Unit& unit : units)
         text += unit.virtualKey == 0x0D ? U'\n' : unit.virtualKey == 0x09 ? U'\t' : unit.character;
     std::lock_guard<std::mutex> guard(session_.lock());
-    return keyboard_->typeText(text, std::max(0, delayMs)) ? int(units.size()) : -1;
+    const int typed = keyboard_->typeText(text, std::max(0, delayMs), stop);
+    return typed < 0 ? -1 : std::min(typed, int(units.size()));
 }
 
 }  // namespace tavix::platform::wayland

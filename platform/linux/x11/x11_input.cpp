@@ -124,9 +124,10 @@ void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::
     deliver(display);
 }
 
-int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
+int Input::typeText(const std::vector<typing::Unit>& units, int delayMs,
+                    const std::atomic<bool>* stop)
 {
-    return typeUnits(connection_, units, delayMs);
+    return typeUnits(connection_, units, delayMs, stop);
 }
 
 }  // namespace tavix::platform::x11

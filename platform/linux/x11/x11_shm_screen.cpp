@@ -133,6 +133,12 @@ PixelBuffer ShmScreen::grabDesktop(const Rect& area)
     return grabRoot(wanted);
 }
 
+Point ShmScreen::desktopOrigin()
+{
+    const Rect primary = connection_.primaryGeometry();
+    return {primary.x, primary.y};
+}
+
 std::vector<Monitor> ShmScreen::monitors()
 {
     const Rect primary = connection_.primaryGeometry();

@@ -1,6 +1,7 @@
 #include "x11_typing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <chrono>
 #include <map>
@@ -302,7 +303,8 @@ bool fitsAtOnce(const std::vector<Step>& steps)
 
 }  // namespace
 
-int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, int delayMs)
+int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, int delayMs,
+              const std::atomic<bool>* stop)
 {
     std::lock_guard<std::mutex> guard(connection.lock());
     Display* display = connection.display();
@@ -323,8 +325,14 @@ int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, in
     int missing = 0;
     {
         const LiftedModifiers lifted(display, keyboard);
+        bool interrupted = false;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step& step = steps[i];
+            // A stop is taken before anything new is typed or bound.
+            if ((step.kind == Step::Strike || step.kind == Step::Bind) && typing::stopped(stop)) {
+                interrupted = true;
+                break;
+            }
             if (step.kind != Step::Bind)
                 keyboard.sendBindings();
             // Before the last strikes' keys are given back the wait is theirs
@@ -337,19 +345,25 @@ int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, in
                 ++typed;
                 if (delayMs > 0) {
                     XSync(display, False);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                    typing::pauseUnlessStopped(delayMs, stop);
                 }
                 break;
             case Step::Bind: keyboard.bind(step.key.keycode, step.keysym); break;
             case Step::Settle:
                 XSync(display, False);
+                // A stop may cut it short: the keys then linger for their
+                // readers, bound as they are.
                 if (!lastSettle)
-                    std::this_thread::sleep_for(kSettleTime);
+                    typing::pauseUnlessStopped(int(kSettleTime.count()), stop);
                 break;
             case Step::Restore: lingering.hold(keyboard.takeBound()); break;
             case Step::Missing: ++missing; break;
             }
         }
+        // Stopped part way: the keys bound so far linger as after a whole
+        // text, so that the characters already struck on them still arrive.
+        if (interrupted)
+            lingering.hold(keyboard.takeBound());
         XSync(display, False);
     }
     if (missing > 0)

@@ -3,6 +3,7 @@
 // lacks on a spare key code bound to its keysym for the while.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "tavix/platform/typing.h"
@@ -11,6 +12,7 @@
 namespace tavix::platform::x11 {
 
 // How many units were typed; see InputBackend::typeText.
-int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, int delayMs);
+int typeUnits(Connection& connection, const std::vector<typing::Unit>& units, int delayMs,
+              const std::atomic<bool>* stop);
 
 }  // namespace tavix::platform::x11

@@ -111,7 +111,8 @@ std::vector<ApiMethod> makeMethods()
          "longer (timedOut is then true); cwd is its working folder, input the text on its standard input, "
          "env variables added to its environment. stdout and stderr are its output as UTF-8 text; code is "
          "its exit status, -1 when it could not start (stderr says why), was killed or ended by a signal. "
-         "Stopping the script kills the program."},
+         "Stopping the script kills the program, and what it left running in the background (its process "
+         "group); a script that runs to its end leaves that running."},
         {"app", "isRunning", "app.isRunning(name)", {{{req("name", "text")}, kBool}},
          "Whether a process of this desktop runs the program of that file name (\"gedit\", \"notepad.exe\")."},
         {"app", "kill", "app.kill(pid)", {{{req("pid", "number")}, kBool}},
@@ -163,8 +164,9 @@ std::vector<ApiMethod> makeMethods()
         {"cs", "typeText", "cs.typeText(text,[delayMs])", {{{req("text", "text"), opt("delayMs", "number", "0")}, kBool}},
          "Types the text into the focused window, whatever the keyboard layout, without touching the clipboard: "
          "any Unicode text (accented letters, Chinese, emoji); line ends as Return, tabs as Tab. Modifier keys "
-         "held meanwhile do not change it and stay held. delayMs pauses after each character. False when "
-         "characters could not be typed.", kKeysGroup},
+         "held meanwhile do not change it and stay held. delayMs pauses after each character. Stopping the run "
+         "stops the typing between two characters: what was typed is the start of the text, and the keyboard "
+         "is left as it was. False when characters could not be typed.", kKeysGroup},
         {"cs", "hotkey", "cs.hotkey(\"ctrl+shift+s\")", {{{req("keys", "text")}, kBool}},
          "Presses a key combination in order and releases it in reverse order. Names, case-insensitive, joined "
          "by \"+\": ctrl, shift, alt, super (or win), letters, digits, f1–f24, enter, esc, tab, space, backspace, "
@@ -355,7 +357,11 @@ std::vector<ApiMethod> makeMethods()
          "The best match of the picture on the screens, or undefined when none reaches the threshold; then "
          "the log says the best score seen and where (\"best 0.83 at 512,300, below 0.90\"). options: "
          "threshold (0–1, default 0.9), rect ({x, y, width, height} or `image.rect(x, y, width, height)`, "
-         "desktop pixels), screen (a monitor's index in `screens()`). The picture is matched at its own size.",
+         "desktop pixels), screen (a monitor's index in `screens()`). The picture is matched at its own size. "
+         "The score is the normalised correlation of the colours (1: the same picture, up to brightness and "
+         "contrast); where the picture or the place on the screen has one colour only, so that there is "
+         "nothing to correlate, it says how close the colours are: 1 minus their root mean square difference "
+         "over 255 (a black picture scores 1 on black, 0.96 on a grey of 10, 0.5 on a grey of 128).",
          kMatchGroup},
         {"imagev", "findAll", "imagev.findAll(\"📷\",[options])", {{{picture, options}, "array of matches, best first"}},
          "Every match that reaches the threshold, best first, at most options.max (default 100); no two share "
@@ -397,7 +403,8 @@ std::vector<ApiMethod> makeMethods()
          {{{area, opt("options", "object {lang, level, scale}", "{}")},
            "array of {text, x, y, width, height, confidence}, or undefined"}},
          "The words on the screen (or in rect: {x, y, width, height} or `image.rect`) with their boxes in "
-         "desktop pixels; options as for `ocr.words`."},
+         "desktop pixels; options as for `ocr.words`. Lines already read are known again by their "
+         "pixels: looking again at a screen that changed little costs little."},
         {"ocr", "findText", "ocr.findText(text, [rect], [options])",
          {{{req("text", "text"), area, opt("options", "object {lang, scale, fuzzy}", "{}")},
            "{text, x, y, width, height, confidence}, or undefined"}},

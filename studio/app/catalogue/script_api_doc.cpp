@@ -17,11 +17,17 @@ the studio's API catalogue (`studio/app/catalogue/api_table.cpp`) by
 
 ## Conventions
 
+- **JavaScript.** Scripts run on Qt's QJSEngine (ECMAScript 2016 with some
+  later additions: `let`, `const`, arrow functions, classes, template literals,
+  destructuring, `for…of`, `Map`, `Set`, `Promise` and more; no `async`/`await`).
+  The README's "Which JavaScript" lists what is there and what is not.
 - **Calls.** Arguments in brackets or with a default (`name = value`) may be left
-  out; every other argument is required. A call whose arguments fit no form
-  (one left out, or a number where a picture handle belongs) throws a script
-  exception. The methods themselves never throw: failures come back as
-  `false`, `undefined`, `""`, 0 or -1 as listed.
+  out; every other argument is required: a call with too few throws a script
+  error ("Insufficient arguments"), and one whose arguments fit no form a script
+  type error. A missing text argument of a global function arrives as the text
+  "undefined", a missing number as 0; `null` or `undefined` given for a method's
+  text is the empty text. The methods themselves never throw: failures come
+  back as `false`, `undefined`, `""`, 0 or -1 as listed.
 - **Paths and names.** A text holding a NUL character (`"\u0000"`) where a
   path, address, table or column name or an SQL statement is expected is
   refused: the call returns its failure value and writes a log line, instead of
@@ -34,6 +40,8 @@ the studio's API catalogue (`studio/app/catalogue/api_table.cpp`) by
   return a handle to pass to other `image`, `ocr` and `utils` methods. The
   operations marked "shared handle" return the engine's one shared picture,
   which the next image operation replaces: keep a result with `image.copy`.
+  A handle is an opaque object; `null`, or any value that is no handle, counts
+  as a handle without a picture.
 - **Rectangles.** `image.rect(x, y, width, height)` makes a rectangle.
   `imagev` methods search the area of width by height at (x, y) of the screen;
   `image` searches take (x, y) and (width, height) as the two corners.

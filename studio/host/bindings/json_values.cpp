@@ -1,13 +1,22 @@
 #include "json_values.h"
 
 #include <QJsonDocument>
+#include <QJSValue>
 #include <QJsonParseError>
 #include <QtGlobal>
 
 namespace vantor {
 
-bool jsonArgument(const QVariant& value, const char* call, QByteArray* json)
+QVariant plainArgument(const QVariant& value)
 {
+    if (value.userType() != qMetaTypeId<QJSValue>())
+        return value;
+    return value.value<QJSValue>().toVariant();
+}
+
+bool jsonArgument(const QVariant& argument, const char* call, QByteArray* json)
+{
+    const QVariant value = plainArgument(argument);
     json->clear();
     if (!value.isValid() || value.isNull())
         return true;

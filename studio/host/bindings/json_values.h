@@ -7,6 +7,11 @@
 
 namespace vantor {
 
+// A script's argument as plain Qt values. The script engine hands a script
+// object (not an array) to a QVariant parameter as a QJSValue; it becomes a
+// map, recursively. Anything else is returned as it is.
+QVariant plainArgument(const QVariant& value);
+
 // The JSON text of a list or map argument; "" for an absent or null one.
 // False for anything else (a bare number or text), with a log line naming `call`.
 bool jsonArgument(const QVariant& value, const char* call, QByteArray* json);

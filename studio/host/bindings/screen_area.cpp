@@ -3,10 +3,13 @@
 #include <QVariantMap>
 #include <QtGlobal>
 
+#include "json_values.h"
+
 namespace vantor {
 
-std::optional<QRect> screenArea(const QVariant& value, const char* call)
+std::optional<QRect> screenArea(const QVariant& argument, const char* call)
 {
+    const QVariant value = plainArgument(argument);
     if (!value.isValid() || value.isNull())
         return QRect();
     if (value.type() != QVariant::Map) {

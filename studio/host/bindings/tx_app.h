@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -15,8 +15,8 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue launchApp(QString appName);
-    QScriptValue openUrl(QString url);
+    QJSValue launchApp(QString appName);
+    QJSValue openUrl(QString url);
     // Programs run and waited for, and processes (tx_app_programs.cpp).
     QVariantMap run(QString program, QVariant args = QVariant(), QVariant options = QVariant());
     bool isRunning(QString name);

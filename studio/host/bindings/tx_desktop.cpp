@@ -1,7 +1,8 @@
 #include "tx_desktop.h"
 
 #include <QMetaMethod>
-#include <QScriptEngine>
+#include <QJSEngine>
+#include <QJSValue>
 #include <QVariantMap>
 #include <QVector>
 
@@ -32,11 +33,10 @@ QVariantList TX_desktop::screens()
     return screens;
 }
 
-void installDesktopFunctions(QScriptEngine& engine, TX_desktop* functions)
+void installDesktopFunctions(QJSEngine& engine, TX_desktop* functions)
 {
-    const QScriptValue wrapper = engine.newQObject(
-        functions, QScriptEngine::QtOwnership,
-        QScriptEngine::ExcludeSuperClassMethods | QScriptEngine::ExcludeDeleteLater);
+    // A method taken from the wrapper keeps its object: it may be called bare.
+    const QJSValue wrapper = engine.newQObject(functions);
     const QMetaObject& meta = TX_desktop::staticMetaObject;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         const QString name = QString::fromLatin1(meta.method(i).name());

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
-class QScriptEngine;
+class QJSEngine;
 
 namespace vantor {
 
@@ -25,6 +25,6 @@ public slots:
 
 // Sets every slot of `functions` on the engine's global object under its own
 // name, bound to `functions`.
-void installDesktopFunctions(QScriptEngine& engine, TX_desktop* functions);
+void installDesktopFunctions(QJSEngine& engine, TX_desktop* functions);
 
 }  // namespace vantor

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 
 namespace vantor {
 
@@ -12,17 +12,17 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue baseOS();
-    QScriptValue board();
-    QScriptValue BootLoader();
-    QScriptValue getBattery();
-    QScriptValue getBrightness();
-    QScriptValue getMusicMaxVolume();
-    QScriptValue height();
-    QScriptValue isCharging();
-    QScriptValue isScreenOn();
-    QScriptValue setBrightness(int num);
-    QScriptValue width();
+    QJSValue baseOS();
+    QJSValue board();
+    QJSValue BootLoader();
+    QJSValue getBattery();
+    QJSValue getBrightness();
+    QJSValue getMusicMaxVolume();
+    QJSValue height();
+    QJSValue isCharging();
+    QJSValue isScreenOn();
+    QJSValue setBrightness(int num);
+    QJSValue width();
 };
 
 }  // namespace vantor

@@ -45,111 +45,111 @@ QString untilZero(const QString& text)
 
 }  // namespace
 
-QScriptValue TX_file::append(QString path, QString text, QString encoding)
+QJSValue TX_file::append(QString path, QString text, QString encoding)
 {
     if (refusesNul("file.append", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_append(utf8(path).constData(), utf8(text).constData(),
-                                       utf8(encoding).constData()));
+        return QJSValue(false);
+    return QJSValue(
+        TX_file_append(utf8(path).constData(), utf8(text).constData(), utf8(encoding).constData()));
 }
 
-QScriptValue TX_file::append(QString path, QString text)
+QJSValue TX_file::append(QString path, QString text)
 {
     return append(path, text, kUtf8);
 }
 
-QScriptValue TX_file::appendBytes(QString path, QScriptValue arrayName)
+QJSValue TX_file::appendBytes(QString path, QJSValue arrayName)
 {
     if (refusesNul("file.appendBytes", {path}))
-        return QScriptValue(false);
+        return QJSValue(false);
     const std::optional<QByteArray> bytes = vantor::bytesOfNumbers(arrayName);
     if (!bytes)
-        return QScriptValue(false);
-    return QScriptValue(TX_file_appendBytes(utf8(path).constData(), bytes->constData(), bytes->size()));
+        return QJSValue(false);
+    return QJSValue(TX_file_appendBytes(utf8(path).constData(), bytes->constData(), bytes->size()));
 }
 
-QScriptValue TX_file::copy(QString formPath, QString toPath)
+QJSValue TX_file::copy(QString formPath, QString toPath)
 {
     if (refusesNul("file.copy", {formPath, toPath}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_copy(utf8(formPath).constData(), utf8(toPath).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_copy(utf8(formPath).constData(), utf8(toPath).constData()));
 }
 
-QScriptValue TX_file::create(QString path)
+QJSValue TX_file::create(QString path)
 {
     if (refusesNul("file.create", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_create(utf8(path).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_create(utf8(path).constData()));
 }
 
-QScriptValue TX_file::remove(QString path)
+QJSValue TX_file::remove(QString path)
 {
     if (refusesNul("file.remove", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_remove(utf8(path).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_remove(utf8(path).constData()));
 }
 
-QScriptValue TX_file::exists(QString path)
+QJSValue TX_file::exists(QString path)
 {
     if (refusesNul("file.exists", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_exists(utf8(path).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_exists(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getFileLiens(QString path)
+QJSValue TX_file::getFileLiens(QString path)
 {
     if (refusesNul("file.getFileLiens", {path}))
-        return QScriptValue(0);
-    return QScriptValue(TX_file_getFileLiens(utf8(path).constData()));
+        return QJSValue(0);
+    return QJSValue(TX_file_getFileLiens(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getFileLongDate(QString path)
+QJSValue TX_file::getFileLongDate(QString path)
 {
     if (refusesNul("file.getFileLongDate", {path}))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     return engineText(TX_file_getFileLongDate(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getFileSize(QString path)
+QJSValue TX_file::getFileSize(QString path)
 {
     if (refusesNul("file.getFileSize", {path}))
-        return QScriptValue(-1);
-    return QScriptValue(TX_file_getFileSize(utf8(path).constData()));
+        return QJSValue(-1);
+    return QJSValue(TX_file_getFileSize(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getFileStringDate(QString path)
+QJSValue TX_file::getFileStringDate(QString path)
 {
     if (refusesNul("file.getFileStringDate", {path}))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     return engineText(TX_file_getFileStringDate(utf8(path).constData()));
 }
 
-QScriptValue TX_file::getName(QString path)
+QJSValue TX_file::getName(QString path)
 {
     if (refusesNul("file.getName", {path}))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     return engineText(TX_file_getName(utf8(path).constData()));
 }
 
-QScriptValue TX_file::isDir(QString path)
+QJSValue TX_file::isDir(QString path)
 {
     if (refusesNul("file.isDir", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_isDir(utf8(path).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_isDir(utf8(path).constData()));
 }
 
-QScriptValue TX_file::isEmptyDir(QString path)
+QJSValue TX_file::isEmptyDir(QString path)
 {
     if (refusesNul("file.isEmptyDir", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_isEmptyDir(utf8(path).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_isEmptyDir(utf8(path).constData()));
 }
 
-QScriptValue TX_file::isFile(QString path)
+QJSValue TX_file::isFile(QString path)
 {
     if (refusesNul("file.isFile", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_isFile(utf8(path).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_isFile(utf8(path).constData()));
 }
 
 QStringList TX_file::listDir(QString path)
@@ -172,43 +172,43 @@ QStringList TX_file::listDir(QString path)
     return entries;
 }
 
-QScriptValue TX_file::listDirCount(QString path)
+QJSValue TX_file::listDirCount(QString path)
 {
     if (refusesNul("file.listDirCount", {path}))
-        return QScriptValue(0);
-    return QScriptValue(TX_file_listDirCount(utf8(path).constData()));
+        return QJSValue(0);
+    return QJSValue(TX_file_listDirCount(utf8(path).constData()));
 }
 
-QScriptValue TX_file::mkdirs(QString path)
+QJSValue TX_file::mkdirs(QString path)
 {
     if (refusesNul("file.mkdirs", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_mkdirs(utf8(path).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_mkdirs(utf8(path).constData()));
 }
 
-QScriptValue TX_file::move(QString formPath, QString toPath)
+QJSValue TX_file::move(QString formPath, QString toPath)
 {
     if (refusesNul("file.move", {formPath, toPath}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_move(utf8(formPath).constData(), utf8(toPath).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_move(utf8(formPath).constData(), utf8(toPath).constData()));
 }
 
-QScriptValue TX_file::read(QString path, QString encoding)
+QJSValue TX_file::read(QString path, QString encoding)
 {
     if (refusesNul("file.read", {path}))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     // The engine's reader without a caller-sized buffer: the whole text also of
     // files whose size is unknown beforehand (/proc) or that grow meanwhile.
-    return QScriptValue(
+    return QJSValue(
         untilZero(tavix::file::readWholeText(filePath(path), utf8(encoding), "TX_file_read")));
 }
 
-QScriptValue TX_file::read(QString path)
+QJSValue TX_file::read(QString path)
 {
     return read(path, kUtf8);
 }
 
-QScriptValue TX_file::readBytes(QString path)
+QJSValue TX_file::readBytes(QString path)
 {
     if (refusesNul("file.readBytes", {path}))
         return vantor::byteValues(QByteArray());
@@ -221,16 +221,16 @@ QScriptValue TX_file::readBytes(QString path)
     return vantor::byteValues(size > 0 ? text.left(size) : text);
 }
 
-QScriptValue TX_file::readLineByNum(QString path, int lines)
+QJSValue TX_file::readLineByNum(QString path, int lines)
 {
     if (refusesNul("file.readLineByNum", {path}))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     const QString text =
         tavix::file::readWholeText(filePath(path), QByteArray(), "TX_file_readLineByNum");
-    return QScriptValue(untilZero(tavix::file::lineByNumber(text, lines).toString()));
+    return QJSValue(untilZero(tavix::file::lineByNumber(text, lines).toString()));
 }
 
-QScriptValue TX_file::readRaw(QString path)
+QJSValue TX_file::readRaw(QString path)
 {
     if (refusesNul("file.readRaw", {path}))
         return vantor::byteValues(QByteArray());
@@ -241,22 +241,22 @@ QScriptValue TX_file::readRaw(QString path)
     return vantor::byteValues(bytes.value_or(QByteArray()));
 }
 
-QScriptValue TX_file::rename(QString formPath, QString name)
+QJSValue TX_file::rename(QString formPath, QString name)
 {
     if (refusesNul("file.rename", {formPath, name}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_rename(utf8(formPath).constData(), utf8(name).constData()));
+        return QJSValue(false);
+    return QJSValue(TX_file_rename(utf8(formPath).constData(), utf8(name).constData()));
 }
 
-QScriptValue TX_file::write(QString path, QString text, QString encoding)
+QJSValue TX_file::write(QString path, QString text, QString encoding)
 {
     if (refusesNul("file.write", {path}))
-        return QScriptValue(false);
-    return QScriptValue(TX_file_write(utf8(path).constData(), utf8(text).constData(),
-                                      utf8(encoding).constData()));
+        return QJSValue(false);
+    return QJSValue(
+        TX_file_write(utf8(path).constData(), utf8(text).constData(), utf8(encoding).constData()));
 }
 
-QScriptValue TX_file::write(QString path, QString text)
+QJSValue TX_file::write(QString path, QString text)
 {
     return write(path, text, kUtf8);
 }

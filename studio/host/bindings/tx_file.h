@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 #include <QStringList>
 
@@ -14,33 +14,33 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue append(QString path, QString text, QString encoding);
-    QScriptValue append(QString path, QString text);
-    QScriptValue appendBytes(QString path, QScriptValue arrayName);
-    QScriptValue copy(QString formPath, QString toPath);
-    QScriptValue create(QString path);
-    QScriptValue remove(QString path);
-    QScriptValue exists(QString path);
-    QScriptValue getFileLiens(QString path);
-    QScriptValue getFileLongDate(QString path);
-    QScriptValue getFileSize(QString path);
-    QScriptValue getFileStringDate(QString path);
-    QScriptValue getName(QString path);
-    QScriptValue isDir(QString path);
-    QScriptValue isEmptyDir(QString path);
-    QScriptValue isFile(QString path);
+    QJSValue append(QString path, QString text, QString encoding);
+    QJSValue append(QString path, QString text);
+    QJSValue appendBytes(QString path, QJSValue arrayName);
+    QJSValue copy(QString formPath, QString toPath);
+    QJSValue create(QString path);
+    QJSValue remove(QString path);
+    QJSValue exists(QString path);
+    QJSValue getFileLiens(QString path);
+    QJSValue getFileLongDate(QString path);
+    QJSValue getFileSize(QString path);
+    QJSValue getFileStringDate(QString path);
+    QJSValue getName(QString path);
+    QJSValue isDir(QString path);
+    QJSValue isEmptyDir(QString path);
+    QJSValue isFile(QString path);
     QStringList listDir(QString path);
-    QScriptValue listDirCount(QString path);
-    QScriptValue mkdirs(QString path);
-    QScriptValue move(QString formPath, QString toPath);
-    QScriptValue read(QString path, QString encoding);
-    QScriptValue read(QString path);
-    QScriptValue readBytes(QString path);
-    QScriptValue readLineByNum(QString path, int lines);
-    QScriptValue readRaw(QString path);
-    QScriptValue rename(QString formPath, QString name);
-    QScriptValue write(QString path, QString text, QString encoding);
-    QScriptValue write(QString path, QString text);
+    QJSValue listDirCount(QString path);
+    QJSValue mkdirs(QString path);
+    QJSValue move(QString formPath, QString toPath);
+    QJSValue read(QString path, QString encoding);
+    QJSValue read(QString path);
+    QJSValue readBytes(QString path);
+    QJSValue readLineByNum(QString path, int lines);
+    QJSValue readRaw(QString path);
+    QJSValue rename(QString formPath, QString name);
+    QJSValue write(QString path, QString text, QString encoding);
+    QJSValue write(QString path, QString text);
 };
 
 }  // namespace vantor

@@ -26,9 +26,11 @@ bool hasHeader(const QVariantMap& headers, const QString& name)
     return false;
 }
 
-QVariantMap send(const char* method, const QString& url, const QVariant& body,
-                 const QVariant& options)
+QVariantMap send(const char* method, const QString& url, const QVariant& bodyArgument,
+                 const QVariant& optionsArgument)
 {
+    const QVariant body = plainArgument(bodyArgument);
+    const QVariant options = plainArgument(optionsArgument);
     if (options.isValid() && !options.isNull() && options.type() != QVariant::Map)
         return noAnswer(QStringLiteral("options must be an object"));
     QVariantMap settings = options.toMap();

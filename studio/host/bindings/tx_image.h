@@ -14,7 +14,7 @@
 
 #include <QList>
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 
 #include "host_state.h"
@@ -28,41 +28,38 @@ public:
     ~TX_image() override;
 
 public slots:
-    TX_api* blur(TX_api* pTX_api, int x, int y, int type, int point);
-    TX_api* clip(TX_api* pTX_api, int x, int y, int w, int h);
-    TX_api* concat(TX_api* pTX_api_1, TX_api* pTX_api_2, int direction);
-    TX_api* concat(QString img1Path, QString img2Path, int direction, QString savePath,
-                   QString format = QStringLiteral("PNG"), int quality = 100);
-    TX_api* copy(TX_api* pTX_api);
-    TX_api* cvtColor(TX_api* pTX_api, int code, int dstCn = 0);
-    QScriptValue detectsColor(TX_api* pTX_api, QString color, int x, int y, int threshold,
-                              QString algorithm);
-    QScriptValue findColor(TX_api* pTX_api, QString color, int threshold = 16,
-                           QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue findColorEquals(TX_api* pTX_api, QString color,
-                                 QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue findImage(TX_api* pTX_api_1, TX_api* pTX_api_2, float threshold = 0.9f,
-                           QScriptValue rectValue = QScriptValue(QScriptValue::NullValue),
-                           int level = 0);
-    TX_api* fromBase64(QString data);
-    TX_api* fromBytes(QScriptValue bytes);
-    TX_api* gaussianBlur(TX_api* pTX_api, int x, int y, int sigmaX = 0, int sigmaY = 0,
-                         int type = 0);
-    TX_api* grayscale(TX_api* pTX_api, int dstCn = 100);
-    TX_api* inRange(TX_api* pTX_api, int lowerBound, int upperBound);
-    TX_api* interval(TX_api* pTX_api, QString colorStr, int threshold);
-    TX_api* load(QString url);
-    QScriptValue pixel(TX_api* pTX_api, int x, int y);
-    TX_api* resize(TX_api* pTX_api, int x, int y, int interpolation = 1);
-    TX_api* rotate(TX_api* pTX_api, int x, int y, int degree);
-    TX_api* scale(TX_api* pTX_api, int x, int y, int interpolation = 1);
-    TX_api* read(QString path);
-    QScriptValue rect(int x, int y, QScriptValue width, QScriptValue height);
-    QScriptValue save(TX_api* pTX_api, QString savePath, QString format, int quality);
-    QScriptValue toBase64(TX_api* pTX_api, QString format = QStringLiteral("PNG"),
-                          int quality = -1);
-    QScriptValue toBytes(TX_api* pTX_api, QString format = QStringLiteral("PNG"),
-                         int quality = -1);
+    QVariant blur(TX_api* pTX_api, int x, int y, int type, int point);
+    QVariant clip(TX_api* pTX_api, int x, int y, int w, int h);
+    QVariant concat(TX_api* pTX_api_1, TX_api* pTX_api_2, int direction);
+    QVariant concat(QString img1Path, QString img2Path, int direction, QString savePath,
+                    QString format = QStringLiteral("PNG"), int quality = 100);
+    QVariant copy(TX_api* pTX_api);
+    QVariant cvtColor(TX_api* pTX_api, int code, int dstCn = 0);
+    QJSValue detectsColor(TX_api* pTX_api, QString color, int x, int y, int threshold,
+                          QString algorithm);
+    QJSValue findColor(TX_api* pTX_api, QString color, int threshold = 16,
+                       QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue findColorEquals(TX_api* pTX_api, QString color,
+                             QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue findImage(TX_api* pTX_api_1, TX_api* pTX_api_2, float threshold = 0.9f,
+                       QJSValue rectValue = QJSValue(QJSValue::NullValue), int level = 0);
+    QVariant fromBase64(QString data);
+    QVariant fromBytes(QJSValue bytes);
+    QVariant gaussianBlur(TX_api* pTX_api, int x, int y, int sigmaX = 0, int sigmaY = 0,
+                          int type = 0);
+    QVariant grayscale(TX_api* pTX_api, int dstCn = 100);
+    QVariant inRange(TX_api* pTX_api, int lowerBound, int upperBound);
+    QVariant interval(TX_api* pTX_api, QString colorStr, int threshold);
+    QVariant load(QString url);
+    QJSValue pixel(TX_api* pTX_api, int x, int y);
+    QVariant resize(TX_api* pTX_api, int x, int y, int interpolation = 1);
+    QVariant rotate(TX_api* pTX_api, int x, int y, int degree);
+    QVariant scale(TX_api* pTX_api, int x, int y, int interpolation = 1);
+    QVariant read(QString path);
+    QJSValue rect(int x, int y, QJSValue width, QJSValue height);
+    QJSValue save(TX_api* pTX_api, QString savePath, QString format, int quality);
+    QJSValue toBase64(TX_api* pTX_api, QString format = QStringLiteral("PNG"), int quality = -1);
+    QJSValue toBytes(TX_api* pTX_api, QString format = QStringLiteral("PNG"), int quality = -1);
 
 private:
     TX_api* newRecord();

@@ -15,28 +15,28 @@ using InRect = bool (*)(int, int, int, int, const char*);
 
 // An on-screen action: the whole screen without a rectangle; within the
 // rectangle when it lies on the screen; no call (false) otherwise.
-QScriptValue act(Plain plain, InRect inRect, const QString& imgdata, const QScriptValue& rectValue)
+QJSValue act(Plain plain, InRect inRect, const QString& imgdata, const QJSValue& rectValue)
 {
     const QByteArray data = imgdata.toUtf8();
     const std::optional<vantor::Corners> area =
         vantor::readRect(rectValue, vantor::RectMeaning::OriginAndSize);
     if (!area)
-        return QScriptValue(plain(data.constData()));
+        return QJSValue(plain(data.constData()));
     const int width = TX_device_width();
     const int height = TX_device_height();
     if (area->x1 > width || area->x2 > width || area->y1 > height || area->y2 > height)
-        return QScriptValue(false);
-    return QScriptValue(inRect(area->x1, area->y1, area->x2, area->y2, data.constData()));
+        return QJSValue(false);
+    return QJSValue(inRect(area->x1, area->y1, area->x2, area->y2, data.constData()));
 }
 
 // What an action that found its picture leaves its button: down, or up
 // (a click ends with the button up, whatever it was before).
 enum class Leaves { Down, Up };
 
-QScriptValue heldAct(HeldInput::Button button, Leaves leaves, Plain plain, InRect inRect,
-                     const QString& imgdata, const QScriptValue& rectValue)
+QJSValue heldAct(HeldInput::Button button, Leaves leaves, Plain plain, InRect inRect,
+                 const QString& imgdata, const QJSValue& rectValue)
 {
-    QScriptValue result;
+    QJSValue result;
     const auto call = [&] {
         result = act(plain, inRect, imgdata, rectValue);
         return result.toBool();
@@ -51,15 +51,15 @@ QScriptValue heldAct(HeldInput::Button button, Leaves leaves, Plain plain, InRec
 
 }  // namespace
 
-#define VANTOR_IMAGEV_ACTION(name, button, leaves)                              \
-    QScriptValue TX_imagev::name(QString imgdata, QScriptValue rectValue)       \
-    {                                                                           \
-        return heldAct(HeldInput::button, Leaves::leaves, TX_imagev_##name,     \
-                       TX_imagev_##name##Rect, imgdata, rectValue);             \
-    }                                                                           \
-    QScriptValue TX_imagev::name##Rect(QString imgdata, QScriptValue rectValue) \
-    {                                                                           \
-        return name(imgdata, rectValue);                                        \
+#define VANTOR_IMAGEV_ACTION(name, button, leaves)                          \
+    QJSValue TX_imagev::name(QString imgdata, QJSValue rectValue)           \
+    {                                                                       \
+        return heldAct(HeldInput::button, Leaves::leaves, TX_imagev_##name, \
+                       TX_imagev_##name##Rect, imgdata, rectValue);         \
+    }                                                                       \
+    QJSValue TX_imagev::name##Rect(QString imgdata, QJSValue rectValue)     \
+    {                                                                       \
+        return name(imgdata, rectValue);                                    \
     }
 
 VANTOR_IMAGEV_ACTION(mouseLeftClick, Left, Up)
@@ -71,7 +71,7 @@ VANTOR_IMAGEV_ACTION(mouseRightDoubleClick, Right, Up)
 VANTOR_IMAGEV_ACTION(mouseRightDown, Right, Down)
 VANTOR_IMAGEV_ACTION(mouseRightUp, Right, Up)
 
-QScriptValue TX_imagev::findImage(QString imgdata, QScriptValue rectValue)
+QJSValue TX_imagev::findImage(QString imgdata, QJSValue rectValue)
 {
     const QByteArray data = imgdata.toUtf8();
     const std::optional<vantor::Corners> area =
@@ -81,7 +81,7 @@ QScriptValue TX_imagev::findImage(QString imgdata, QScriptValue rectValue)
     int x = -1;
     int y = -1;
     if (!TX_imagev_findImage(corners.x1, corners.y1, corners.x2, corners.y2, data.constData(), &x, &y))
-        return QScriptValue(QScriptValue::UndefinedValue);
+        return QJSValue(QJSValue::UndefinedValue);
     return vantor::pointValue(x, y);
 }
 

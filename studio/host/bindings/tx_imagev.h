@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -20,41 +20,31 @@ public:
 public slots:
     // A left click on the centre of a text found on the screen (tx_imagev_text.cpp).
     bool clickText(QString text, QVariant rect = QVariant());
-    QScriptValue mouseLeftClick(QString imgdata,
-                                QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseLeftDoubleClick(QString imgdata,
-                                      QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseLeftDown(QString imgdata,
-                               QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseLeftUp(QString imgdata,
-                             QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseRightClick(QString imgdata,
-                                 QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseRightDoubleClick(QString imgdata,
-                                       QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseRightDown(QString imgdata,
-                                QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseRightUp(QString imgdata,
-                              QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue findImage(QString imgdata,
-                           QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
+    QJSValue mouseLeftClick(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseLeftDoubleClick(QString imgdata,
+                                  QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseLeftDown(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseLeftUp(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseRightClick(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseRightDoubleClick(QString imgdata,
+                                   QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseRightDown(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseRightUp(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue findImage(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
 
-    QScriptValue mouseLeftClickRect(QString imgdata,
-                                    QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseLeftDoubleClickRect(QString imgdata,
-                                          QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseLeftDownRect(QString imgdata,
-                                   QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseLeftUpRect(QString imgdata,
-                                 QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseRightClickRect(QString imgdata,
-                                     QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseRightDoubleClickRect(QString imgdata,
-                                           QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseRightDownRect(QString imgdata,
-                                    QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
-    QScriptValue mouseRightUpRect(QString imgdata,
-                                  QScriptValue rectValue = QScriptValue(QScriptValue::NullValue));
+    QJSValue mouseLeftClickRect(QString imgdata,
+                                QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseLeftDoubleClickRect(QString imgdata,
+                                      QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseLeftDownRect(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseLeftUpRect(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseRightClickRect(QString imgdata,
+                                 QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseRightDoubleClickRect(QString imgdata,
+                                       QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseRightDownRect(QString imgdata,
+                                QJSValue rectValue = QJSValue(QJSValue::NullValue));
+    QJSValue mouseRightUpRect(QString imgdata, QJSValue rectValue = QJSValue(QJSValue::NullValue));
 
     // Matches with their scores, waits and screens (tx_imagev_matches.cpp).
     // `options`: threshold, rect, max, screen; a match is a map x, y, width,

@@ -3,6 +3,7 @@
 #include <QVector>
 #include <cmath>
 
+#include "json_values.h"
 #include "tavix.h"
 #include "tx_imagev.h"
 
@@ -30,7 +31,7 @@ int number(const QVariant& value, int fallback)
 // {topLeft: {x, y}, bottomRight: {x: width, y: height}}.
 QRect areaOf(const QVariant& value)
 {
-    const QVariantMap map = value.toMap();
+    const QVariantMap map = plainArgument(value).toMap();
     if (map.contains(QStringLiteral("topLeft")) || map.contains(QStringLiteral("bottomRight"))) {
         const QVariantMap topLeft = map.value(QStringLiteral("topLeft")).toMap();
         const QVariantMap size = map.value(QStringLiteral("bottomRight")).toMap();
@@ -66,7 +67,7 @@ Search searchOfArea(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    const QVariantMap map = value.toMap();
+    const QVariantMap map = plainArgument(value).toMap();
     if (map.contains(QStringLiteral("rect")) || map.contains(QStringLiteral("threshold"))
         || map.contains(QStringLiteral("screen")))
         return searchOf(map);

@@ -8,34 +8,34 @@ namespace vantor {
 namespace {
 
 // Recognised text comes in the system's local 8-bit code page.
-QScriptValue localText(const char* text)
+QJSValue localText(const char* text)
 {
-    return QScriptValue(text ? QString::fromLocal8Bit(text) : QString());
+    return QJSValue(text ? QString::fromLocal8Bit(text) : QString());
 }
 
 }  // namespace
 
-QScriptValue TX_ocr::imgText(TX_api* pTX_api)
+QJSValue TX_ocr::imgText(TX_api* pTX_api)
 {
     if (!pTX_api || pTX_api->image.isNull())
-        return QScriptValue(QString());
+        return QJSValue(QString());
     TX_api_setData(pTX_api);
     return localText(TX_ocr_imgTextImage());
 }
 
-QScriptValue TX_ocr::imgText(QString base64Data)
+QJSValue TX_ocr::imgText(QString base64Data)
 {
     // A path given by mistake for the picture text: not waited on when it is a
     // device or FIFO.
     if (refusesSpecialFile("ocr.imgText", base64Data))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     return localText(TX_ocr_imgText(base64Data.toUtf8().constData()));
 }
 
-QScriptValue TX_ocr::imgTextPath(QString path)
+QJSValue TX_ocr::imgTextPath(QString path)
 {
     if (refusesSpecialFile("ocr.imgTextPath", path))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     return localText(TX_ocr_imgTextPath(path.toUtf8().constData()));
 }
 

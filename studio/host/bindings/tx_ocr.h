@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 #include <QVariant>
 
@@ -16,9 +16,9 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue imgText(TX_api* pTX_api);
-    QScriptValue imgText(QString base64Data);
-    QScriptValue imgTextPath(QString path);
+    QJSValue imgText(TX_api* pTX_api);
+    QJSValue imgText(QString base64Data);
+    QJSValue imgTextPath(QString path);
     // Recognised text with its place (tx_ocr_words.cpp).
     QVariant words(QString picture, QVariant options = QVariant());
     QVariant words(TX_api* image, QVariant options = QVariant());

@@ -11,8 +11,9 @@ namespace vantor {
 namespace {
 
 // The options' JSON, or nothing (logged) when they are no object.
-std::optional<QByteArray> optionsJson(const QVariant& options, const char* call)
+std::optional<QByteArray> optionsJson(const QVariant& argument, const char* call)
 {
+    const QVariant options = plainArgument(argument);
     QByteArray json;
     if (options.isValid() && !options.isNull() && options.type() != QVariant::Map) {
         qWarning("%s: options must be an object", call);

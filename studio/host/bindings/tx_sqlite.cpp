@@ -29,36 +29,36 @@ int utf8Prefix(const QByteArray& text, int capacity)
 
 }  // namespace
 
-QScriptValue TX_sqlite::creat(QString dbpath)
+QJSValue TX_sqlite::creat(QString dbpath)
 {
     if (refusesNul("sqlite.creat", {dbpath}))
-        return QScriptValue(false);
+        return QJSValue(false);
     dbpath_ = dbpath;
-    return QScriptValue(TX_sqlite_creat(dbpath_.toUtf8().constData()));
+    return QJSValue(TX_sqlite_creat(dbpath_.toUtf8().constData()));
 }
 
-QScriptValue TX_sqlite::close()
+QJSValue TX_sqlite::close()
 {
-    return QScriptValue(TX_sqlite_close(dbpath_.toUtf8().constData()));
+    return QJSValue(TX_sqlite_close(dbpath_.toUtf8().constData()));
 }
 
-QScriptValue TX_sqlite::createTable(QString tableName, QScriptValue columns)
+QJSValue TX_sqlite::createTable(QString tableName, QJSValue columns)
 {
     if (refusesNul("sqlite.createTable", {tableName}))
-        return QScriptValue(false);
-    qint32 count = columns.property(QStringLiteral("length")).toInt32();
+        return QJSValue(false);
+    qint32 count = columns.property(QStringLiteral("length")).toInt();
     if (count < 0)
         count = 0;
     if (count > kMaxColumns) {
         qWarning("sqlite.createTable: %d columns refused (at most %d)", count, kMaxColumns);
-        return QScriptValue(false);
+        return QJSValue(false);
     }
     using Slot = char[kColumnSlot];
     std::vector<char> columnSlots(static_cast<std::size_t>(count) * kColumnSlot + 1, '\0');
     for (qint32 i = 0; i < count; ++i) {
         const QString column = columns.property(static_cast<quint32>(i)).toString();
         if (refusesNul("sqlite.createTable", {column}))
-            return QScriptValue(false);
+            return QJSValue(false);
         qDebug().noquote() << column;
         const QByteArray text = column.toUtf8();
         const int length = utf8Prefix(text, kColumnSlot - 1);
@@ -67,25 +67,25 @@ QScriptValue TX_sqlite::createTable(QString tableName, QScriptValue columns)
         std::memcpy(columnSlots.data() + static_cast<std::size_t>(i) * kColumnSlot, text.constData(),
                     static_cast<std::size_t>(length));
     }
-    return QScriptValue(TX_sqlite_createTable(dbpath_.toUtf8().constData(),
-                                              tableName.toUtf8().constData(),
-                                              reinterpret_cast<const Slot*>(columnSlots.data()), count));
+    return QJSValue(
+        TX_sqlite_createTable(dbpath_.toUtf8().constData(), tableName.toUtf8().constData(),
+                              reinterpret_cast<const Slot*>(columnSlots.data()), count));
 }
 
-QScriptValue TX_sqlite::dropTable(QString tableName)
+QJSValue TX_sqlite::dropTable(QString tableName)
 {
     if (refusesNul("sqlite.dropTable", {tableName}))
-        return QScriptValue(false);
-    return QScriptValue(
+        return QJSValue(false);
+    return QJSValue(
         TX_sqlite_dropTable(dbpath_.toUtf8().constData(), tableName.toUtf8().constData()));
 }
 
-QScriptValue TX_sqlite::execSQL(QString sql)
+QJSValue TX_sqlite::execSQL(QString sql)
 {
     // A statement cut at a NUL would run as another statement.
     if (refusesNul("sqlite.execSQL", {sql}))
-        return QScriptValue(false);
-    return QScriptValue(TX_sqlite_execSQL(dbpath_.toUtf8().constData(), sql.toUtf8().constData()));
+        return QJSValue(false);
+    return QJSValue(TX_sqlite_execSQL(dbpath_.toUtf8().constData(), sql.toUtf8().constData()));
 }
 
 }  // namespace vantor

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 #include <QVariant>
 
@@ -14,11 +14,11 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue creat(QString dbpath);
-    QScriptValue close();
-    QScriptValue createTable(QString tableName, QScriptValue columns);
-    QScriptValue dropTable(QString tableName);
-    QScriptValue execSQL(QString sql);
+    QJSValue creat(QString dbpath);
+    QJSValue close();
+    QJSValue createTable(QString tableName, QJSValue columns);
+    QJSValue dropTable(QString tableName);
+    QJSValue execSQL(QString sql);
     // With bound parameters (tx_sqlite_rows.cpp): an array for "?", an object for ":name".
     QVariant query(QString sql, QVariant params = QVariant());
     bool execSQL(QString sql, QVariant params);

@@ -16,7 +16,7 @@ namespace {
 
 using Cipher = const char* (*)(const char*, const char*);
 
-QScriptValue cipher(Cipher function, const QString& src, const QString& key)
+QJSValue cipher(Cipher function, const QString& src, const QString& key)
 {
     return engineText(function(src.toUtf8().constData(), key.toUtf8().constData()));
 }
@@ -30,43 +30,61 @@ TX_api* madeSymbol(int made)
 
 }  // namespace
 
-QScriptValue TX_utils::md5(QString strFileOrString)
+QJSValue TX_utils::md5(QString strFileOrString)
 {
     if (refusesNul("utils.md5", {strFileOrString}))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     return engineText(TX_utils_md5(strFileOrString.toUtf8().constData()));
 }
 
-QScriptValue TX_utils::encodeAes(QString src, QString key) { return cipher(TX_utils_encodeAes, src, key); }
-QScriptValue TX_utils::decodeAes(QString src, QString key) { return cipher(TX_utils_decodeAes, src, key); }
-QScriptValue TX_utils::encodeDes(QString src, QString key) { return cipher(TX_utils_encodeDes, src, key); }
-QScriptValue TX_utils::decodeDes(QString src, QString key) { return cipher(TX_utils_decodeDes, src, key); }
-QScriptValue TX_utils::encodeRc4(QString src, QString key) { return cipher(TX_utils_encodeRc4, src, key); }
-QScriptValue TX_utils::decodeRc4(QString src, QString key) { return cipher(TX_utils_decodeRc4, src, key); }
+QJSValue TX_utils::encodeAes(QString src, QString key)
+{
+    return cipher(TX_utils_encodeAes, src, key);
+}
+QJSValue TX_utils::decodeAes(QString src, QString key)
+{
+    return cipher(TX_utils_decodeAes, src, key);
+}
+QJSValue TX_utils::encodeDes(QString src, QString key)
+{
+    return cipher(TX_utils_encodeDes, src, key);
+}
+QJSValue TX_utils::decodeDes(QString src, QString key)
+{
+    return cipher(TX_utils_decodeDes, src, key);
+}
+QJSValue TX_utils::encodeRc4(QString src, QString key)
+{
+    return cipher(TX_utils_encodeRc4, src, key);
+}
+QJSValue TX_utils::decodeRc4(QString src, QString key)
+{
+    return cipher(TX_utils_decodeRc4, src, key);
+}
 
-QScriptValue TX_utils::encodeBase64(QString input)
+QJSValue TX_utils::encodeBase64(QString input)
 {
     const QByteArray bytes = input.toUtf8();
     return engineText(TX_utils_encodeBase64(bytes.constData(), bytes.size()));
 }
 
-QScriptValue TX_utils::decodeBase64(QString input)
+QJSValue TX_utils::decodeBase64(QString input)
 {
     int length = 0;
     return engineText(TX_utils_decodeBase64(input.toUtf8().constData(), &length));
 }
 
-QScriptValue TX_utils::hexToByte(QString szHex)
+QJSValue TX_utils::hexToByte(QString szHex)
 {
     int length = 0;
     const char* bytes = TX_utils_hexToByte(szHex.toUtf8().constData(), &length);
     if (!bytes || length <= 0)
-        return QScriptValue(QString());
+        return QJSValue(QString());
     const QByteArray block(bytes, static_cast<int>(qstrnlen(bytes, static_cast<uint>(length))));
-    return QScriptValue(QString::fromUtf8(block));
+    return QJSValue(QString::fromUtf8(block));
 }
 
-QScriptValue TX_utils::byteToHex(QScriptValue vByte, int vLen)
+QJSValue TX_utils::byteToHex(QJSValue vByte, int vLen)
 {
     std::optional<QByteArray> bytes;
     if (vByte.isString())
@@ -74,125 +92,131 @@ QScriptValue TX_utils::byteToHex(QScriptValue vByte, int vLen)
     else
         bytes = vantor::bytesOfElements(vByte);
     if (!bytes)
-        return QScriptValue(QString());
+        return QJSValue(QString());
     const int count = vLen < bytes->size() ? vLen : bytes->size();
     return engineText(
         TX_utils_byteToHex(reinterpret_cast<const unsigned char*>(bytes->constData()), count));
 }
 
-QScriptValue TX_utils::randomInt(int min, int max)
+QJSValue TX_utils::randomInt(int min, int max)
 {
-    return QScriptValue(TX_utils_randomInt(min, max));
+    return QJSValue(TX_utils_randomInt(min, max));
 }
 
-TX_api* TX_utils::createQRCode(QString text, int scale, TX_api* pLogoImage)
+QVariant TX_utils::createQRCode(QString text, int scale, TX_api* pLogoImage)
 {
     sharedRecord()->logoImage = pLogoImage ? pLogoImage->image : QImage();
-    return madeSymbol(TX_utils_createQRCodeImage(text.toUtf8().constData(), scale));
+    return imageHandle(madeSymbol(TX_utils_createQRCodeImage(text.toUtf8().constData(), scale)));
 }
 
-TX_api* TX_utils::createQRCode(QString text, int scale)
+QVariant TX_utils::createQRCode(QString text, int scale)
 {
     sharedRecord()->logoImage = QImage();
-    return madeSymbol(TX_utils_createQRCodeImage(text.toUtf8().constData(), scale));
+    return imageHandle(madeSymbol(TX_utils_createQRCodeImage(text.toUtf8().constData(), scale)));
 }
 
-TX_api* TX_utils::createQRCode(QString text, int scale, QString SaveImagePath, QString LogoImagePath)
+QVariant TX_utils::createQRCode(QString text, int scale, QString SaveImagePath,
+                                QString LogoImagePath)
 {
     if (refusesNul("utils.createQRCode", {SaveImagePath, LogoImagePath}))
-        return madeSymbol(false);
-    return madeSymbol(TX_utils_createQRCode(text.toUtf8().constData(), scale,
-                                            SaveImagePath.toUtf8().constData(),
-                                            LogoImagePath.toUtf8().constData()));
+        return imageHandle(madeSymbol(false));
+    return imageHandle(madeSymbol(TX_utils_createQRCode(text.toUtf8().constData(), scale,
+                                                        SaveImagePath.toUtf8().constData(),
+                                                        LogoImagePath.toUtf8().constData())));
 }
 
-TX_api* TX_utils::createQRCode(QString text, int scale, QString SaveImagePath)
+QVariant TX_utils::createQRCode(QString text, int scale, QString SaveImagePath)
 {
     return createQRCode(text, scale, SaveImagePath, QString());
 }
 
-QScriptValue TX_utils::decodeQRCode(TX_api* pImage)
+QJSValue TX_utils::decodeQRCode(TX_api* pImage)
 {
     if (!pImage)
-        return QScriptValue(QScriptValue::NullValue);
+        return QJSValue(QJSValue::NullValue);
     TX_api_setData(pImage);
     return engineText(TX_utils_decodeQRCodeImage());
 }
 
-QScriptValue TX_utils::decodeQRCode(QString ImageFile)
+QJSValue TX_utils::decodeQRCode(QString ImageFile)
 {
     if (refusesNul("utils.decodeQRCode", {ImageFile}))
-        return QScriptValue(QString());
+        return QJSValue(QString());
     return engineText(TX_utils_decodeQRCode(ImageFile.toUtf8().constData()));
 }
 
-QScriptValue TX_utils::zipFile(QString filePath, QString dest, QString password)
+QJSValue TX_utils::zipFile(QString filePath, QString dest, QString password)
 {
     if (refusesNul("utils.zipFile", {filePath, dest}))
-        return QScriptValue(0);
-    return QScriptValue(TX_utils_zipFile(filePath.toUtf8().constData(), dest.toUtf8().constData(),
-                                         password.toUtf8().constData()) ? 1 : 0);
+        return QJSValue(0);
+    return QJSValue(TX_utils_zipFile(filePath.toUtf8().constData(), dest.toUtf8().constData(),
+                                     password.toUtf8().constData())
+                        ? 1
+                        : 0);
 }
 
-QScriptValue TX_utils::zipFile(QString filePath, QString dest)
+QJSValue TX_utils::zipFile(QString filePath, QString dest)
 {
     if (refusesNul("utils.zipFile", {filePath, dest}))
-        return QScriptValue(0);
-    return QScriptValue(
-        TX_utils_zipFile(filePath.toUtf8().constData(), dest.toUtf8().constData(), nullptr) ? 1 : 0);
+        return QJSValue(0);
+    return QJSValue(
+        TX_utils_zipFile(filePath.toUtf8().constData(), dest.toUtf8().constData(), nullptr) ? 1
+                                                                                            : 0);
 }
 
-QScriptValue TX_utils::zipDir(QString Dir, QString dest, QString password)
+QJSValue TX_utils::zipDir(QString Dir, QString dest, QString password)
 {
     if (refusesNul("utils.zipDir", {Dir, dest}))
-        return QScriptValue(0);
-    return QScriptValue(TX_utils_zipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(),
-                                        password.toUtf8().constData()) ? 1 : 0);
+        return QJSValue(0);
+    return QJSValue(TX_utils_zipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(),
+                                    password.toUtf8().constData())
+                        ? 1
+                        : 0);
 }
 
-QScriptValue TX_utils::zipDir(QString Dir, QString dest)
+QJSValue TX_utils::zipDir(QString Dir, QString dest)
 {
     if (refusesNul("utils.zipDir", {Dir, dest}))
-        return QScriptValue(0);
-    return QScriptValue(
+        return QJSValue(0);
+    return QJSValue(
         TX_utils_zipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(), nullptr) ? 1 : 0);
 }
 
-QScriptValue TX_utils::unZip(QString zipFilePath, QString dest, QString password)
+QJSValue TX_utils::unZip(QString zipFilePath, QString dest, QString password)
 {
     if (refusesNul("utils.unZip", {zipFilePath, dest}))
-        return QScriptValue(1);
+        return QJSValue(1);
     TX_utils_unZip(zipFilePath.toUtf8().constData(), dest.toUtf8().constData(),
                    password.toUtf8().constData());
-    return QScriptValue(1);
+    return QJSValue(1);
 }
 
-QScriptValue TX_utils::unZip(QString zipFilePath, QString dest)
+QJSValue TX_utils::unZip(QString zipFilePath, QString dest)
 {
     if (refusesNul("utils.unZip", {zipFilePath, dest}))
-        return QScriptValue(1);
+        return QJSValue(1);
     TX_utils_unZip(zipFilePath.toUtf8().constData(), dest.toUtf8().constData(), nullptr);
-    return QScriptValue(1);
+    return QJSValue(1);
 }
 
-QScriptValue TX_utils::unZipDir(QString Dir, QString dest, QString password)
+QJSValue TX_utils::unZipDir(QString Dir, QString dest, QString password)
 {
     if (refusesNul("utils.unZipDir", {Dir, dest}))
-        return QScriptValue(1);
+        return QJSValue(1);
     TX_utils_unZipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(),
                       password.toUtf8().constData());
-    return QScriptValue(1);
+    return QJSValue(1);
 }
 
-QScriptValue TX_utils::unZipDir(QString Dir, QString dest)
+QJSValue TX_utils::unZipDir(QString Dir, QString dest)
 {
     if (refusesNul("utils.unZipDir", {Dir, dest}))
-        return QScriptValue(1);
+        return QJSValue(1);
     TX_utils_unZipDir(Dir.toUtf8().constData(), dest.toUtf8().constData(), nullptr);
-    return QScriptValue(1);
+    return QJSValue(1);
 }
 
-QScriptValue TX_utils::versionInfo()
+QJSValue TX_utils::versionInfo()
 {
     return engineText(TX_utils_versionInfo());
 }

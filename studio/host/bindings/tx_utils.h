@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QObject>
-#include <QScriptValue>
+#include <QJSValue>
 #include <QString>
 
 #include "host_state.h"
@@ -16,35 +16,35 @@ public:
     using QObject::QObject;
 
 public slots:
-    QScriptValue md5(QString strFileOrString);
-    QScriptValue encodeAes(QString src, QString key);
-    QScriptValue decodeAes(QString src, QString key);
-    QScriptValue encodeDes(QString src, QString key);
-    QScriptValue decodeDes(QString src, QString key);
-    QScriptValue encodeRc4(QString src, QString key);
-    QScriptValue decodeRc4(QString src, QString key);
-    QScriptValue encodeBase64(QString input);
-    QScriptValue decodeBase64(QString input);
-    QScriptValue hexToByte(QString szHex);
+    QJSValue md5(QString strFileOrString);
+    QJSValue encodeAes(QString src, QString key);
+    QJSValue decodeAes(QString src, QString key);
+    QJSValue encodeDes(QString src, QString key);
+    QJSValue decodeDes(QString src, QString key);
+    QJSValue encodeRc4(QString src, QString key);
+    QJSValue decodeRc4(QString src, QString key);
+    QJSValue encodeBase64(QString input);
+    QJSValue decodeBase64(QString input);
+    QJSValue hexToByte(QString szHex);
     // An array of byte values (or a string, taken as its UTF-8 bytes); at most
     // vLen of them.
-    QScriptValue byteToHex(QScriptValue vByte, int vLen);
-    QScriptValue randomInt(int min, int max);
-    TX_api* createQRCode(QString text, int scale, TX_api* pLogoImage);
-    TX_api* createQRCode(QString text, int scale);
-    TX_api* createQRCode(QString text, int scale, QString SaveImagePath, QString LogoImagePath);
-    TX_api* createQRCode(QString text, int scale, QString SaveImagePath);
-    QScriptValue decodeQRCode(TX_api* pImage);
-    QScriptValue decodeQRCode(QString ImageFile);
-    QScriptValue zipFile(QString filePath, QString dest, QString password);
-    QScriptValue zipFile(QString filePath, QString dest);
-    QScriptValue zipDir(QString Dir, QString dest, QString password);
-    QScriptValue zipDir(QString Dir, QString dest);
-    QScriptValue unZip(QString zipFilePath, QString dest, QString password);
-    QScriptValue unZip(QString zipFilePath, QString dest);
-    QScriptValue unZipDir(QString Dir, QString dest, QString password);
-    QScriptValue unZipDir(QString Dir, QString dest);
-    QScriptValue versionInfo();
+    QJSValue byteToHex(QJSValue vByte, int vLen);
+    QJSValue randomInt(int min, int max);
+    QVariant createQRCode(QString text, int scale, TX_api* pLogoImage);
+    QVariant createQRCode(QString text, int scale);
+    QVariant createQRCode(QString text, int scale, QString SaveImagePath, QString LogoImagePath);
+    QVariant createQRCode(QString text, int scale, QString SaveImagePath);
+    QJSValue decodeQRCode(TX_api* pImage);
+    QJSValue decodeQRCode(QString ImageFile);
+    QJSValue zipFile(QString filePath, QString dest, QString password);
+    QJSValue zipFile(QString filePath, QString dest);
+    QJSValue zipDir(QString Dir, QString dest, QString password);
+    QJSValue zipDir(QString Dir, QString dest);
+    QJSValue unZip(QString zipFilePath, QString dest, QString password);
+    QJSValue unZip(QString zipFilePath, QString dest);
+    QJSValue unZipDir(QString Dir, QString dest, QString password);
+    QJSValue unZipDir(QString Dir, QString dest);
+    QJSValue versionInfo();
 };
 
 }  // namespace vantor

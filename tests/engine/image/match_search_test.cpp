@@ -1,6 +1,7 @@
 // Every match of a template with its score: non-overlapping, best first, the
 // threshold deciding which survive, and the line that says how close a miss was.
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "image/match_search.h"
@@ -165,6 +166,76 @@ TEST(FindAll, PicturesThatCannotMatchFindNothing)
     ASSERT_FALSE(found.matches.empty());
     for (const ScoredMatch& m : found.matches)
         EXPECT_TRUE(QRect(50, 30, 20, 20).contains(m.area)) << m.area.x() << "," << m.area.y();
+}
+
+// Where one side has one colour the correlation is undefined: such pairs are
+// compared by colour, 1 - rms difference / 255.
+struct FlatCase {
+    const char* name;
+    QImage screen;
+    QImage templ;
+    QRect expectedArea;  // null: nothing reaches 0.9
+    double expectedScore;
+};
+
+QImage withPatch(QImage image, const QRect& patch, QColor colour)
+{
+    QPainter(&image).fillRect(patch, colour);
+    return image;
+}
+
+// Grey 100 except one pixel a level brighter: all but flat.
+QImage nearlyFlat()
+{
+    QImage image = tavix::test::solid(6, 6, QColor(100, 100, 100));
+    image.setPixelColor(2, 3, QColor(101, 101, 101));
+    return image;
+}
+
+TEST(FindAll, PicturesOfOneColourAreComparedByColour)
+{
+    using tavix::test::solid;
+    const QColor black(0, 0, 0);
+    const std::vector<FlatCase> cases = {
+        {"black on black", solid(200, 100, black), solid(6, 6, black), QRect(0, 0, 6, 6), 1.0},
+        {"white on white", solid(200, 100, Qt::white), solid(6, 6, Qt::white), QRect(0, 0, 6, 6),
+         1.0},
+        {"black on grey", solid(200, 100, QColor(128, 128, 128)), solid(6, 6, black), {}, 0},
+        {"red on blue", solid(200, 100, Qt::blue), solid(6, 6, Qt::red), {}, 0},
+        {"black on dark grey 40", solid(200, 100, QColor(40, 40, 40)), solid(6, 6, black), {}, 0},
+        {"black on near black 10", solid(200, 100, QColor(10, 10, 10)), solid(6, 6, black),
+         QRect(0, 0, 6, 6), 1.0 - 10.0 / 255},
+        {"black on noise", noise(200, 100, 7), solid(6, 6, black), {}, 0},
+        {"black patch in noise", withPatch(noise(200, 100, 7), QRect(120, 40, 6, 6), black),
+         solid(6, 6, black), QRect(120, 40, 6, 6), 1.0},
+        {"nearly flat on its grey", solid(200, 100, QColor(100, 100, 100)), nearlyFlat(),
+         QRect(0, 0, 6, 6), 1.0 - std::sqrt(3.0 / 108) / 255},
+        {"noise on a flat screen", solid(200, 100, QColor(100, 100, 100)), noise(6, 6, 3), {}, 0},
+    };
+    for (const FlatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MatchSearch one = findMatches(c.screen, c.templ, QRect(), 0.9, 1);
+        ASSERT_TRUE(one.searched);
+        EXPECT_GE(one.bestScore, 0.0);
+        EXPECT_LE(one.bestScore, 1.0);
+        if (c.expectedArea.isNull()) {
+            EXPECT_TRUE(one.matches.empty());
+            EXPECT_LT(one.bestScore, 0.9);
+            continue;
+        }
+        ASSERT_EQ(one.matches.size(), 1u);
+        EXPECT_EQ(one.matches[0].area, c.expectedArea);
+        EXPECT_NEAR(one.matches[0].score, c.expectedScore, 1e-9);
+        EXPECT_NEAR(one.bestScore, c.expectedScore, 1e-9);
+        // Every match: apart from each other, all as good as the first.
+        const MatchSearch all = findMatches(c.screen, c.templ, QRect(), 0.9, 100);
+        ASSERT_FALSE(all.matches.empty());
+        for (std::size_t i = 0; i < all.matches.size(); ++i) {
+            EXPECT_NEAR(all.matches[i].score, c.expectedScore, 1e-9);
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(sameOccurrence(all.matches[i].area, all.matches[j].area));
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The choice of backend: the decision as a table of what sessions offer, and
-// the real thing on sway with XWayland, on Xvfb alone and on nothing.
+// the real thing on sway with XWayland, on Mutter, on Xvfb alone and on nothing.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -50,7 +50,7 @@ TEST(BackendChoice, DecidesByWhatTheSessionOffers)
         {facts("wlroots", true, false, true, false), Backend::None, "offers no wlroots"},
         {facts("wlroots", true, true, true, false), Backend::Wlroots, "TAVIX_BACKEND=wlroots"},
         {facts("none", true, true, true, false), Backend::None, "TAVIX_BACKEND=none"},
-        {facts("gnome", true, true, true, false), Backend::None, "names no backend"},
+        {facts("kde", true, true, true, false), Backend::None, "names no backend"},
     };
     for (const auto& c : cases) {
         const platform::BackendChoice choice = platform::chooseBackend(c.facts);
@@ -58,6 +58,52 @@ TEST(BackendChoice, DecidesByWhatTheSessionOffers)
         EXPECT_NE(choice.reason.find(c.reasonPart), std::string::npos)
             << choice.reason << " lacks " << c.reasonPart;
     }
+}
+
+// A Wayland display without the wlroots globals (or with them), and what the
+// session bus offers.
+SessionFacts busFacts(const char* forced, bool wlroots, bool bus, bool mutter, bool x11 = false)
+{
+    SessionFacts result = facts(forced, true, wlroots, x11, x11);
+    result.sessionBusReachable = bus;
+    result.sessionBusProblem = bus ? "" : "Could not connect: No such file or directory";
+    result.gnomeRemoteDesktop = bus && mutter;
+    return result;
+}
+
+TEST(BackendChoice, GnomeByMuttersRemoteDesktopOnTheBus)
+{
+    const struct {
+        SessionFacts facts;
+        Backend expected;
+        const char* reasonPart;
+    } cases[] = {
+        {busFacts("", false, true, true), Backend::Gnome, "Mutter's remote-desktop interface"},
+        // GNOME with XWayland: still Mutter's interface, never X calls.
+        {busFacts("", false, true, true, true), Backend::Gnome, "lacks the wlroots protocols"},
+        // wlroots protocols come first where a compositor offers both.
+        {busFacts("", true, true, true), Backend::Wlroots, "wlroots"},
+        {busFacts("", false, true, false), Backend::None,
+         "the session bus has no org.gnome.Mutter.RemoteDesktop"},
+        {busFacts("", false, false, false), Backend::None, "no session bus answers (Could not"},
+        {busFacts("gnome", false, true, true), Backend::Gnome, "TAVIX_BACKEND=gnome"},
+        {busFacts("gnome", true, true, true), Backend::Gnome, "TAVIX_BACKEND=gnome"},
+        {busFacts("gnome", false, true, false), Backend::None,
+         "TAVIX_BACKEND=gnome, but the session bus has no org.gnome.Mutter.RemoteDesktop"},
+        {busFacts("gnome", false, false, false), Backend::None,
+         "TAVIX_BACKEND=gnome, but no session bus answers"},
+        {busFacts("wlroots", false, true, true), Backend::None, "offers no wlroots"},
+    };
+    for (const auto& c : cases) {
+        const platform::BackendChoice choice = platform::chooseBackend(c.facts);
+        EXPECT_EQ(choice.backend, c.expected) << choice.reason;
+        EXPECT_NE(choice.reason.find(c.reasonPart), std::string::npos)
+            << choice.reason << " lacks " << c.reasonPart;
+    }
+    EXPECT_STREQ(platform::backendName(Backend::Gnome), "gnome");
+    EXPECT_STREQ(platform::qtPlatformFor(Backend::Gnome), "wayland");
+    EXPECT_TRUE(platform::isWaylandBackend(Backend::Gnome));
+    EXPECT_FALSE(platform::isWaylandBackend(Backend::X11));
 }
 
 struct ChoiceRun {
@@ -109,6 +155,17 @@ TEST(BackendChoice, SwayWithXWaylandGetsWlroots)
     EXPECT_TRUE(forced.out.contains("backend x11"))
         << forced.out.toStdString() << forced.err.toStdString();
     EXPECT_TRUE(forced.err.contains("TAVIX_BACKEND=x11")) << forced.err.toStdString();
+}
+
+TEST(BackendChoice, MutterGetsGnome)
+{
+    const ChoiceRun run = runChoice({"bash", tool("with-mutter.sh")}, {}, kSessionVariables);
+    if (run.out.isEmpty() && run.err.contains("not installed"))
+        GTEST_SKIP() << "mutter is not installed";
+    EXPECT_TRUE(run.out.contains("backend gnome"))
+        << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("grab 1920x1080")) << run.out.toStdString();
+    EXPECT_EQ(run.err.count("Backend gnome:"), 1) << run.err.toStdString();
 }
 
 TEST(BackendChoice, XvfbAloneGetsX11)

@@ -7,7 +7,9 @@
      button left|right|middle|<code> down|up
      axis vertical|horizontal VALUE | discrete vertical|horizontal STEPS
      keymap | key NAME down|up | text UTF8 | modifiers ctrl,alt,shift,logo
-   The tests read these lines to see what arrived exactly. */
+   The tests read these lines to see what arrived exactly. With a second
+   argument "toggle" each left button press repaints the top left quadrant,
+   PROBE_TOP_LEFT and PROBE_TOGGLED in turn. */
 #define _GNU_SOURCE
 #include <linux/input-event-codes.h>
 #include <stdarg.h>
@@ -39,6 +41,8 @@ struct probe {
     struct xkb_state* state;
     int configured;
     int running;
+    int toggle;
+    int toggled;
 };
 
 static void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -53,6 +57,13 @@ static void say(const char* format, ...)
     fflush(stdout);
 }
 
+static unsigned colour_at(const struct probe* p, int x, int y)
+{
+    if (p->toggled && x < PROBE_WIDTH / 2 && y < PROBE_HEIGHT / 2)
+        return PROBE_TOGGLED;
+    return probe_colour(x, y);
+}
+
 static struct wl_buffer* draw(struct probe* p)
 {
     const int stride = PROBE_WIDTH * 4;
@@ -65,7 +76,7 @@ static struct wl_buffer* draw(struct probe* p)
         return NULL;
     for (int y = 0; y < PROBE_HEIGHT; ++y)
         for (int x = 0; x < PROBE_WIDTH; ++x)
-            pixels[y * PROBE_WIDTH + x] = 0xff000000u | probe_colour(x, y);
+            pixels[y * PROBE_WIDTH + x] = 0xff000000u | colour_at(p, x, y);
     munmap(pixels, size);
     struct wl_shm_pool* pool = wl_shm_create_pool(p->shm, fd, size);
     struct wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, PROBE_WIDTH, PROBE_HEIGHT, stride,
@@ -97,7 +108,7 @@ static void pointer_motion(void* data, struct wl_pointer* pointer, uint32_t time
 static void pointer_button(void* data, struct wl_pointer* pointer, uint32_t serial, uint32_t time,
                            uint32_t button, uint32_t state)
 {
-    (void)data, (void)pointer, (void)serial, (void)time;
+    (void)pointer, (void)serial, (void)time;
     const char* name = button == BTN_LEFT ? "left"
         : button == BTN_RIGHT             ? "right"
         : button == BTN_MIDDLE            ? "middle"
@@ -107,6 +118,17 @@ static void pointer_button(void* data, struct wl_pointer* pointer, uint32_t seri
         say("button %s %s", name, how);
     else
         say("button %u %s", button, how);
+    struct probe* p = data;
+    if (p->toggle && button == BTN_LEFT && state == WL_POINTER_BUTTON_STATE_PRESSED) {
+        p->toggled = !p->toggled;
+        struct wl_buffer* buffer = draw(p);
+        if (buffer) {
+            wl_surface_attach(p->surface, buffer, 0, 0);
+            wl_surface_damage(p->surface, 0, 0, PROBE_WIDTH, PROBE_HEIGHT);
+            wl_surface_commit(p->surface);
+            say("repainted %s", p->toggled ? "toggled" : "plain");
+        }
+    }
 }
 static const char* axis_name(uint32_t axis)
 {
@@ -327,6 +349,7 @@ int main(int argc, char** argv)
 {
     struct probe p = {0};
     p.running = 1;
+    p.toggle = argc > 2 && strcmp(argv[2], "toggle") == 0;
     p.display = wl_display_connect(NULL);
     if (!p.display) {
         say("error no display");

@@ -10,6 +10,8 @@
 #define PROBE_TOP_RIGHT 0x20b040
 #define PROBE_BOTTOM_LEFT 0x2040d0
 #define PROBE_BOTTOM_RIGHT 0xf0f0f0
+/* The top left quadrant after a click of a client started with "toggle". */
+#define PROBE_TOGGLED 0x8020d0
 /* A 40 x 40 target of 8-pixel squares, black and yellow, inside the bottom
    right quadrant; its centre is (PROBE_TARGET_X + 20, PROBE_TARGET_Y + 20). */
 #define PROBE_TARGET_X 280

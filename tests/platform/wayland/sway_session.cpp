@@ -36,6 +36,31 @@ QRect findRect(const QJsonObject& node, const QString& appId, const QString& tit
     return {};
 }
 
+unsigned pixelAt(const platform::PixelBuffer& grab, int x, int y)
+{
+    const std::uint8_t* p = grab.pixels.get() + std::ptrdiff_t(y) * grab.bytesPerLine + x * 4;
+    return (unsigned(p[2]) << 16) | (unsigned(p[1]) << 8) | p[0];
+}
+
+// The probe's window in a grab: its four quadrants' corners, and the desktop
+// left of and above it.
+QRect probeInGrab(const platform::PixelBuffer& grab)
+{
+    for (int y = 0; y + PROBE_HEIGHT <= grab.height; ++y) {
+        for (int x = 0; x + PROBE_WIDTH <= grab.width; ++x) {
+            if (pixelAt(grab, x, y) != PROBE_TOP_LEFT
+                || (x > 0 && pixelAt(grab, x - 1, y) == PROBE_TOP_LEFT)
+                || (y > 0 && pixelAt(grab, x, y - 1) == PROBE_TOP_LEFT))
+                continue;
+            if (pixelAt(grab, x + PROBE_WIDTH / 2, y) == PROBE_TOP_RIGHT
+                && pixelAt(grab, x, y + PROBE_HEIGHT / 2) == PROBE_BOTTOM_LEFT
+                && pixelAt(grab, x + PROBE_WIDTH - 1, y + PROBE_HEIGHT - 1) == PROBE_BOTTOM_RIGHT)
+                return QRect(x, y, PROBE_WIDTH, PROBE_HEIGHT);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 bool typeUtf8(const std::string& text)
@@ -45,6 +70,12 @@ bool typeUtf8(const std::string& text)
         return false;
     const std::vector<platform::typing::Unit> units = platform::typing::units(*decoded);
     return platform::input().typeText(units, 0) == int(units.size());
+}
+
+bool onMutter()
+{
+    return !qgetenv("TAVIX_MUTTER_DIR").isEmpty()
+        && platform::sessionBackend().backend == platform::Backend::Gnome;
 }
 
 bool onSway()
@@ -68,12 +99,39 @@ QRect swayWindowRect(const QString& appId, const QString& title)
     return findRect(tree.object(), appId, title);
 }
 
-ProbeClient::ProbeClient(const QString& title)
+ProbeClient::ProbeClient(const QString& title, const QStringList& options)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(TAVIX_PROBE_CLIENT), {title});
+    process_.start(QStringLiteral(TAVIX_PROBE_CLIENT), QStringList{title} + options);
     if (!waitForLine(QStringLiteral("ready"), 5000) || !waitForLine(QStringLiteral("focus"), 5000))
         return;
+    if (onMutter()) {
+        platform::ScreenBackend* screen = platform::screen();
+        if (!screen)
+            return;
+        platform::input().setCursorPos(1919, 1079);
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready_ && clock.elapsed() < 10000) {
+            const platform::PixelBuffer grab = screen->grab();
+            rect_ = grab.isNull() ? QRect() : probeInGrab(grab);
+            if (rect_.isNull()) {
+                QThread::msleep(10);
+                continue;
+            }
+            // The window is where the grab shows it once the client itself
+            // reports a pointer there at the same local place.
+            platform::input().setCursorPos(rect_.x() + 7, rect_.y() + 9);
+            ready_ = waitFor(
+                [](const QString& line) {
+                    return (line.startsWith("enter ") || line.startsWith("motion "))
+                        && line.endsWith(" 7 9");
+                },
+                1000);
+            platform::input().setCursorPos(1919, 1079);
+        }
+        return;
+    }
     // sway floats and places the window after its first frame.
     QElapsedTimer clock;
     clock.start();

@@ -18,6 +18,8 @@ bool typeUtf8(const std::string& text);
 
 // Whether the test runs on with-sway.sh's compositor.
 bool onSway();
+// Whether the test runs on with-mutter.sh's compositor with the GNOME backend.
+bool onMutter();
 
 // The rectangle of the first window of `appId` (or, when `title` is given,
 // whose name is `title`) in sway's tree; null when there is none.
@@ -30,9 +32,11 @@ class ProbeClient {
 public:
     // Starts the client with `title` and waits until its window is shown,
     // placed, drawn there and has the keyboard focus; the pointer goes to the
-    // far corner meanwhile. A headless seat has a keyboard only once the
-    // backend's virtual keyboard exists: create the input first.
-    explicit ProbeClient(const QString& title = QStringLiteral("tavix probe"));
+    // far corner meanwhile. On sway its place comes from sway's tree, on
+    // Mutter (which places windows itself) from where a grab shows it. A headless seat has a
+    // keyboard only once the backend's virtual keyboard exists: create the input first.
+    explicit ProbeClient(const QString& title = QStringLiteral("tavix probe"),
+                         const QStringList& options = {});
     ~ProbeClient();
 
     bool ready() const { return ready_; }
@@ -58,6 +62,12 @@ private:
 };
 
 }  // namespace tavix::test
+
+#define TAVIX_REQUIRE_MUTTER()                                                   \
+    do {                                                                         \
+        if (!::tavix::test::onMutter())                                          \
+            GTEST_SKIP() << "needs the headless mutter of tools/with-mutter.sh"; \
+    } while (0)
 
 #define TAVIX_REQUIRE_SWAY()                                                 \
     do {                                                                     \

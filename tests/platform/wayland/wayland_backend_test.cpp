@@ -257,6 +257,40 @@ TEST_F(WaylandBackend, TypeTextArrivesExactly)
     EXPECT_FALSE(typeUtf8("ab\xff"));
 }
 
+TEST_F(WaylandBackend, StoppedTypingEndsPartWayAndLeavesTheLayout)
+{
+    probe_->drain();
+    const std::string text(300, 'x');
+    // 20 ms a character: six seconds for the whole text; stopped from this
+    // thread while another types.
+    std::atomic<bool> done{false};
+    bool typed = true;
+    std::thread typist([&] {
+        typed = TX_keys_typeText(text.c_str(), 20);
+        done = true;
+    });
+    EXPECT_EQ(typedBy(*probe_, 5).toStdString(), "xxxxx");
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    TX_keys_interrupt(true);
+    typist.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(1));
+    EXPECT_FALSE(typed);
+    TX_keys_interrupt(false);
+    // Keys by code type the US layout again; what came before is x only.
+    TX_cs_keyPress(0x51);
+    QString rest;
+    probe_->waitFor(
+        [&](const QString& line) {
+            if (line.startsWith("text "))
+                rest += line.mid(5);
+            return rest.endsWith('q');
+        },
+        5000);
+    ASSERT_TRUE(rest.endsWith('q')) << rest.toStdString();
+    EXPECT_LT(rest.size(), 295);
+    EXPECT_EQ(rest.chopped(1), QString(rest.size() - 1, 'x'));
+}
+
 TEST_F(WaylandBackend, ModifiersHeldAcrossTypingAreLiftedAndPutBack)
 {
     probe_->drain();

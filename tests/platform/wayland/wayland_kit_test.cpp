@@ -1,5 +1,6 @@
-// The whole kit on a headless sway: vantor-run finds a picture and clicks it,
-// and a Qt widget running natively on Wayland receives exact input.
+// The whole kit on a headless sway, and (as gnome_kit_test) on a headless
+// Mutter: vantor-run finds a picture and clicks it and waits for one; on sway
+// a Qt widget running natively on Wayland receives exact input.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -46,11 +47,13 @@ ScriptRun runScript(const QByteArray& text)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-class KitOnSway : public ::testing::Test {
+class KitOnWayland : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TAVIX_REQUIRE_SWAY();
+        if (!onSway() && !onMutter())
+            GTEST_SKIP()
+                << "needs the headless sway or mutter of tools/with-sway.sh, with-mutter.sh";
         platform::input();
         probe_ = std::make_unique<ProbeClient>();
         ASSERT_TRUE(probe_->ready());
@@ -60,7 +63,7 @@ protected:
     std::unique_ptr<ProbeClient> probe_;
 };
 
-TEST_F(KitOnSway, VantorRunFindsAPictureAndClicksItsCentre)
+TEST_F(KitOnWayland, VantorRunFindsAPictureAndClicksItsCentre)
 {
     const ScriptRun run = runScript("var found = imagev.mouseLeftClick(\"" + probeTargetDataUrl()
                                     + "\");\nlog.info('clicked ' + found);\n");
@@ -73,11 +76,12 @@ TEST_F(KitOnSway, VantorRunFindsAPictureAndClicksItsCentre)
         << probe_->pending().join(" | ").toStdString();
     EXPECT_TRUE(probe_->waitForLine("button left down"));
     EXPECT_TRUE(probe_->waitForLine("button left up"));
-    // The run's backend is the wlroots one, said once.
-    EXPECT_EQ(run.err.count("Backend wlroots:"), 1) << run.err.toStdString();
+    // The run's backend is the session's, said once.
+    EXPECT_EQ(run.err.count(onMutter() ? "Backend gnome:" : "Backend wlroots:"), 1)
+        << run.err.toStdString();
 }
 
-TEST_F(KitOnSway, VantorRunWaitsForAPicture)
+TEST_F(KitOnWayland, VantorRunWaitsForAPicture)
 {
     const ScriptRun probe = runScript("log.info(typeof imagev.waitFor);\n");
     if (!probe.out.contains("function"))
@@ -92,7 +96,7 @@ TEST_F(KitOnSway, VantorRunWaitsForAPicture)
         << run.out.toStdString() << run.err.toStdString();
 }
 
-TEST_F(KitOnSway, MissingPictureIsReportedNotClicked)
+TEST_F(KitOnWayland, MissingPictureIsReportedNotClicked)
 {
     QImage other(30, 30, QImage::Format_RGB32);
     other.fill(0xff123456);

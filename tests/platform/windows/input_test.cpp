@@ -2,6 +2,9 @@
 // keybd_event calls as SendInput records, and where the events land, seen
 // from the X server (the pointer) and from a window of the test's own (the
 // messages it receives).
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -313,6 +316,36 @@ TEST_F(InjectionTest, TypedTextArrivesAsCharactersWithHeldShiftLiftedAndKeptDown
     EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0) << "the held Shift is down again";
     input_.keybdEvent(VK_SHIFT, 0, key::kKeyUp, 0);
     EXPECT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_SHIFT) >= 0; }, 3000));
+}
+
+TEST_F(InjectionTest, StoppedTypingEndsPartWayWithAStartOfTheTextAndShiftKeptDown)
+{
+    input_.keybdEvent(VK_SHIFT, 0, key::kExtendedKey, 0);
+    ASSERT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_SHIFT) < 0; }, 3000));
+    const std::u32string text(300, U'x');
+    std::atomic<bool> stop{false};
+    // The stop comes from another thread while this one types (20 ms a
+    // character: six seconds for the whole text).
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const int typed = input_.typeText(typing::units(text), 20, &stop);
+    const auto took = std::chrono::steady_clock::now() - started;
+    stopper.join();
+    EXPECT_GT(typed, 0);
+    EXPECT_LT(typed, int(text.size()));
+    EXPECT_LT(took, std::chrono::seconds(3));
+    pumpUntil([&] { return int(window_->messagesOf({WM_CHAR}).size()) >= typed; });
+    EXPECT_EQ(int(window_->messagesOf({WM_CHAR}).size()), typed);
+    for (const WindowMessage& m : window_->messagesOf({WM_CHAR}))
+        EXPECT_EQ(m.wParam, WPARAM(L'x'));
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0) << "the held Shift is down again";
+    input_.keybdEvent(VK_SHIFT, 0, key::kKeyUp, 0);
+    EXPECT_TRUE(pumpUntil([] { return GetAsyncKeyState(VK_SHIFT) >= 0; }, 3000));
+    // Stopped before it begins: nothing.
+    EXPECT_EQ(input_.typeText(typing::units(U"abc"), 0, &stop), 0);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "capture_driver.h"
@@ -24,6 +26,7 @@
 #include "main_window.h"
 #include "mycode_edit.h"
 #include "screen.h"
+#include "tavix.h"
 
 namespace vantor::test {
 namespace {
@@ -261,6 +264,61 @@ TEST_F(StudioCapture, ScreenshotKeyPastesThePictureIntoTheEditor)
         QTest::qWaitFor([&] { return !firstPicture(editor().toScriptText()).isNull(); }, 5000))
         << editor().toScriptText().left(200).toStdString();
     EXPECT_TRUE(samePixels(firstPicture(editor().toScriptText()), before_.copy(area)));
+}
+
+// The desktop split into two monitors, the primary on the right: Alt+S with
+// the pointer on the left one covers that one, and the picture cut there is
+// found there by the search over every screen (at negative desktop x).
+TEST_F(StudioCapture, ScreenshotKeyOnAMonitorLeftOfThePrimary)
+{
+    const auto xrandr = [](const QStringList& arguments) {
+        return QProcess::execute(QStringLiteral("xrandr"), arguments);
+    };
+    ASSERT_EQ(xrandr({"--setmonitor", "Left", "960/254x1080/286+0+0", "none"}), 0);
+    ASSERT_EQ(xrandr({"--setmonitor", "*Right", "960/254x1080/286+960+0", "none"}), 0);
+    struct Joined {
+        std::function<int(const QStringList&)> xrandr;
+        ~Joined()
+        {
+            xrandr({"--delmonitor", "Left"});
+            xrandr({"--delmonitor", "Right"});
+            (void)QTest::qWaitFor([] { return TX_screens_list(nullptr, 0) == 1; }, 5000);
+            QTest::qWait(1100);  // the engine's primary place, read again within a second
+        }
+    } joined{xrandr};
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            TX_screen list[8];
+            const int count = std::min(TX_screens_list(list, 8), 8);
+            return std::any_of(list, list + count, [](const TX_screen& s) {
+                return s.primary && s.x == 0 && s.width == 960;
+            });
+        },
+        5000));
+
+    putCursor("", 0);
+    editor().setFocus();
+    ASSERT_TRUE(xdotool({"mousemove", "100", "100"}));
+    ASSERT_TRUE(xdotool({"key", "alt+s"}));
+    Screen* overlay = waitForOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->geometry(), QRect(0, 0, 960, 1080));
+    const QRect area(300, 400, 64, 48);
+    cut(overlay, area);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !firstPicture(editor().toScriptText()).isNull(); }, 5000))
+        << editor().toScriptText().left(200).toStdString();
+    const QImage picture = firstPicture(editor().toScriptText());
+    EXPECT_TRUE(samePixels(picture, before_.copy(area)));
+
+    const QRegularExpressionMatch url =
+        QRegularExpression("data:image/png;base64,[A-Za-z0-9+/=]+").match(editor().toScriptText());
+    ASSERT_TRUE(url.hasMatch());
+    TX_match match{};
+    ASSERT_EQ(TX_match_find(url.captured(0).toLatin1().constData(), 0.99, 0, 0, 0, 0, -1, &match),
+              1);
+    EXPECT_EQ(QPoint(match.x, match.y), QPoint(300 - 960 + 32, 400 + 24));
+    EXPECT_DOUBLE_EQ(match.score, 1.0);
 }
 
 TEST_F(StudioCapture, ScreenshotCancelledWithTheExitButtonLeavesTheEditorAlone)

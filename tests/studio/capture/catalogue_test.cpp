@@ -2,8 +2,8 @@
 // table, and both checked against the script objects the host really offers.
 #include <QFile>
 #include <QMetaMethod>
-#include <QScriptEngine>
-#include <QScriptValueIterator>
+#include <QJSEngine>
+#include <QJSValueIterator>
 #include <QSet>
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
@@ -151,18 +151,19 @@ bool formTakes(const ApiForm& form, int count)
 // the reference with a form that takes its arguments; nothing else is.
 TEST(ScriptApiReference, MatchesTheScriptObjectsOfTheHost)
 {
-    QScriptEngine* engine = TavixMgr::instance()->engine();
+    QJSEngine* engine = TavixMgr::instance()->engine();
     const auto forms = referenceForms();
     QSet<QString> offered;
-    // What any script engine has of its own is not the host's.
-    QScriptEngine plain;
-    QScriptValueIterator it(engine->globalObject());
+    // What any script engine has of its own (console and print are Qt's) is not the host's.
+    QJSEngine plain;
+    plain.installExtensions(QJSEngine::ConsoleExtension);
+    QJSValueIterator it(engine->globalObject());
     int objects = 0;
     while (it.hasNext()) {
         it.next();
-        if (plain.globalObject().property(it.name()).isValid())
+        if (plain.globalObject().hasProperty(it.name()))
             continue;
-        const QScriptValue value = it.value();
+        const QJSValue value = it.value();
         if (QObject* object = value.toQObject()) {
             ++objects;
             const QMetaObject* meta = object->metaObject();
@@ -181,7 +182,7 @@ TEST(ScriptApiReference, MatchesTheScriptObjectsOfTheHost)
                 EXPECT_TRUE(fits) << key.toStdString() << " with " << method.parameterCount()
                                   << " arguments";
             }
-        } else if (value.isFunction()) {
+        } else if (value.isCallable()) {
             const QString key = '.' + it.name();
             offered << key;
             EXPECT_NE(forms.find(key), forms.end())

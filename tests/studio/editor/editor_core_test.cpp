@@ -2,7 +2,7 @@
 // payloads pictures keep, highlighting rules and completion names.
 #include <QJsonArray>
 #include <QAbstractTextDocumentLayout>
-#include <QScriptEngine>
+#include <QJSEngine>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -228,8 +228,36 @@ TEST(HighlightRulesTest, EachRuleFamilyColoursItsStretch)
         EXPECT_EQ(colourMap(text, rules.spans(text, -1, &state)), expected);
         EXPECT_EQ(state, OutsideComment);
     }
-    EXPECT_EQ(HighlightRules::keywords().size(), 62);
+    EXPECT_EQ(HighlightRules::keywords().size(), 66);
     EXPECT_FALSE(HighlightRules::keywords().contains("null"));
+}
+
+// The newer words: always (let, yield, async, await), or only where they are
+// keywords (of, get, set, new.target, the arrow); template literals as
+// strings with their substitutions as code.
+TEST(HighlightRulesTest, NewerKeywordsAndTemplateLiterals)
+{
+    HighlightRules rules;
+    const struct {
+        const char* text;
+        const char* colours;
+    } cases[] = {
+        {"let a = 1;", "mmm......."},
+        {"for (const v of list) {}", "mmm..mmmmm...mm........."},
+        {"var of = 1;", "mmm........"},
+        {"class A extends B { static get x() {} }", "mmmmm...mmmmmmm.....mmmmmm.mmm.b......."},
+        {"obj.get(1); set = 2;", "rrrrbbb............."},
+        {"const f = (x) => x;", "mmmmm.........mm..."},
+        {"if (new.target) yield v;", "mm..mmmmmmmmmm..mmmmm..."},
+        {"s = `a ${b + 1} c`;", "....ggg........ggg."},
+        {"t = `it is ${if} x`", "....ggggggg..mm.ggg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int state = -1;
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(colourMap(text, rules.spans(text, -1, &state)), expectedMap(c.colours));
+    }
 }
 
 TEST(HighlightRulesTest, BlockCommentRunsOverThreeBlocks)

@@ -39,8 +39,15 @@ struct CapturedRun {
 CapturedRun runCaptured(const CapturedRunRequest& request);
 
 // Ends every program runCaptured is waiting for, on any thread; their calls
-// return Stopped. May be called from any thread; returns how many it ended.
+// return Stopped. Ends as well what programs that ended by themselves left
+// running (started in the background, in their process group or job), unless
+// releaseLeftRunning() let it go. May be called from any thread; returns how
+// many programs it ended.
 int stopCapturedRuns();
+
+// Lets go of what finished programs left running: a later stopCapturedRuns()
+// does not end it. Returns how many process groups (jobs) it let go.
+int releaseLeftRunning();
 
 // Ends the process `pid` at once. Refuses this process, process group and
 // broadcast identifiers (pid <= 0). `error` says why it failed.

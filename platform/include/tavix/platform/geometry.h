@@ -4,6 +4,11 @@
 
 namespace tavix::platform {
 
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
 // Desktop pixels, origin at the primary screen's top left.
 struct Rect {
     int x = 0;

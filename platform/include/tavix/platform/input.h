@@ -3,6 +3,7 @@
 // Backends translate these to the operating system's own injection calls.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -51,12 +52,16 @@ public:
     // Types `units` into the window with the keyboard focus, whatever the
     // keyboard layout, without touching the clipboard. Modifiers held down
     // meanwhile are lifted for it and left as they were. `delayMs` pauses
-    // after each unit. Answers how many units were typed; -1 from a backend
-    // that cannot type text (this default).
-    virtual int typeText(const std::vector<typing::Unit>& units, int delayMs)
+    // after each unit. Once `*stop` (when given) is true, no further unit is
+    // typed: what was typed is a start of `units`, and keys, keyboard maps
+    // and modifiers are put back as after a whole text. Answers how many
+    // units were typed; -1 from a backend that cannot type text (this default).
+    virtual int typeText(const std::vector<typing::Unit>& units, int delayMs,
+                         const std::atomic<bool>* stop = nullptr)
     {
         (void)units;
         (void)delayMs;
+        (void)stop;
         return -1;
     }
 };

@@ -56,6 +56,11 @@ public:
         return area.isWholeScreen() || area.isEmpty() ? PixelBuffer() : grab(area);
     }
 
+    // Where the desktop's origin (the primary screen's top left) lies in the
+    // coordinates the system places windows in. X11's root window may hold
+    // the primary anywhere; elsewhere it is at the origin (this default).
+    virtual Point desktopOrigin() { return {}; }
+
     // A watch of the screen's changes; null where the system tells none (the
     // caller then compares grabs).
     virtual std::unique_ptr<ScreenChanges> watchChanges() { return nullptr; }

@@ -3,6 +3,7 @@
 // into its own events (XTest key codes, SendInput records).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -78,5 +79,15 @@ struct Step {
 // key must keep its keysym until they have.
 std::vector<Step> plan(const std::vector<Unit>& units, const KeymapLookup& lookup,
                        const std::vector<unsigned int>& spareKeycodes);
+
+// Whether typing was asked to stop (`stop` may be null: never).
+inline bool stopped(const std::atomic<bool>* stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// Sleeps `ms` milliseconds, cut short within a few once typing is stopped:
+// the pause between characters must not hold a stop off.
+void pauseUnlessStopped(int ms, const std::atomic<bool>* stop);
 
 }  // namespace tavix::platform::typing

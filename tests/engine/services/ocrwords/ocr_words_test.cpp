@@ -111,6 +111,31 @@ TEST(OcrWords, WordsOfAPictureAtTheirPlaces)
               "Hello World");
 }
 
+// Runs read once are kept by their pixels: a changed word is read anew, and
+// the same text elsewhere comes back at its new place.
+TEST(OcrWords, ChangedAndMovedTextIsReadWhereItIsNow)
+{
+    std::vector<Placed> before, changed, moved;
+    const QImage first = drawn({800, 300}, kWords, &before);
+    ASSERT_NE(TX_ocrwords_words(dataUrl(first).toUtf8().constData(), nullptr), nullptr);
+
+    auto words = kWords;
+    words[1].first = QStringLiteral("Tavix");
+    words[4].first = QStringLiteral("Maple");
+    const char* json = TX_ocrwords_words(
+        dataUrl(drawn({800, 300}, words, &changed)).toUtf8().constData(), nullptr);
+    ASSERT_NE(json, nullptr);
+    expectPlaced(QJsonDocument::fromJson(json).array(), changed);
+    EXPECT_FALSE(QByteArray(json).contains("World")) << json;
+
+    QImage shifted(900, 420, QImage::Format_RGB32);
+    shifted.fill(Qt::white);
+    QPainter(&shifted).drawImage(QPoint(70, 90), first);
+    json = TX_ocrwords_words(dataUrl(shifted).toUtf8().constData(), nullptr);
+    ASSERT_NE(json, nullptr);
+    expectPlaced(QJsonDocument::fromJson(json).array(), before, QPoint(70, 90));
+}
+
 TEST(OcrWords, BadInputFailsCleanly)
 {
     tavix::test::LogCapture log;

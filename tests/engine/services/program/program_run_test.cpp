@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -184,6 +185,39 @@ TEST(ProgramRun, StopAllEndsARunOnAnotherThread)
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(result.code, -1);
     EXPECT_FALSE(result.timedOut);
+}
+
+// Programs that ended by themselves and left programs of theirs running in
+// the background, holding the output pipe or not, directly or through a
+// subshell: the run returns at once; a stop ends them, a release lets them go.
+TEST(ProgramRun, StopEndsWhatFinishedProgramsLeftRunning)
+{
+    std::vector<qint64> left;
+    for (const char* script :
+         {"sleep 100 & echo $!", "sleep 100 >/dev/null 2>&1 & echo $!", "(sleep 100 & echo $!)"}) {
+        SCOPED_TRACE(script);
+        const Result result = run("sh", QJsonDocument(QJsonArray{"-c", script}).toJson());
+        EXPECT_EQ(result.code, 0);
+        left.push_back(result.out.trimmed().toLongLong());
+        ASSERT_GT(left.back(), 0) << result.out.toStdString();
+        EXPECT_TRUE(processExists(left.back()));
+    }
+    EXPECT_EQ(TX_program_stopAll(), 3);
+    for (const qint64 pid : left)
+        EXPECT_TRUE(waitGone(pid)) << pid;
+    EXPECT_EQ(TX_program_stopAll(), 0);
+
+    const Result kept = run("sh", R"(["-c", "sleep 100 & echo $!"])");
+    const qint64 pid = kept.out.trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(TX_program_releaseAll(), 1);
+    EXPECT_EQ(TX_program_stopAll(), 0);
+    EXPECT_TRUE(processExists(pid));
+    EXPECT_TRUE(TX_program_kill(int(pid)));
+    EXPECT_TRUE(waitGone(pid));
+    // A program that left nothing running leaves nothing to stop.
+    EXPECT_EQ(run("sh", R"(["-c", "sleep 0.1 & wait"])").code, 0);
+    EXPECT_EQ(TX_program_releaseAll(), 0);
 }
 
 TEST(ProgramRun, MalformedArgumentsAndOptionsAreRefused)

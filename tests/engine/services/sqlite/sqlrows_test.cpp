@@ -121,6 +121,8 @@ TEST_F(SqlRows, WrongStatementsAndParametersFailWithTheReason)
         {"SELECT * FROM t WHERE i = ?", "[[1]]", "only numbers, texts, booleans and null"},
         {"SELECT * FROM t WHERE i = ?", "[1", "not JSON"},
         {"SELECT * FROM t WHERE i = ?", "7", "not JSON"},
+        {"SELECT * FROM t WHERE i = @a", R"({"@a": 1})", "write :a in the statement"},
+        {"SELECT * FROM t WHERE i = $a", R"({"$a": 1})", "write :a in the statement"},
         {nullptr, nullptr, "SQL statement"},
     };
     for (const Case& c : cases) {

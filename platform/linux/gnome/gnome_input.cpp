@@ -1,0 +1,184 @@
+#include "gnome_input.h"
+
+#include <gio/gio.h>
+#include <linux/input-event-codes.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <thread>
+
+#include "evdev_keys.h"
+#include "tavix/platform/conversions.h"
+#include "tavix/platform/log.h"
+
+namespace tavix::platform::gnome {
+
+namespace {
+
+constexpr int kWheelDelta = 120;
+// Mutter announces its virtual pointer and keyboard to clients on their
+// first event (the session sends those when it starts); events sent before
+// clients have taken the devices are lost.
+constexpr int kDeviceSettleMs = 150;
+// XKB key codes are evdev codes + 8.
+constexpr std::uint32_t kEvdevOffset = 8;
+
+struct ButtonFlag {
+    std::uint32_t flag;
+    std::int32_t button;
+    bool down;
+};
+
+// In the order Windows applies them within one mouse_event.
+constexpr ButtonFlag kButtonFlags[] = {
+    {mouse::kLeftDown, BTN_LEFT, true},     {mouse::kLeftUp, BTN_LEFT, false},
+    {mouse::kRightDown, BTN_RIGHT, true},   {mouse::kRightUp, BTN_RIGHT, false},
+    {mouse::kMiddleDown, BTN_MIDDLE, true}, {mouse::kMiddleUp, BTN_MIDDLE, false},
+};
+
+int notchesOf(std::uint32_t data)
+{
+    const auto delta = std::int32_t(data);
+    if (delta == 0)
+        return 0;
+    const int notches = delta / kWheelDelta;
+    // Less than a notch still turns the wheel once, as the other backends do.
+    return notches != 0 ? notches : (delta > 0 ? 1 : -1);
+}
+
+}  // namespace
+
+std::unique_ptr<Input> Input::create(MutterSession& session)
+{
+    std::unique_ptr<Input> input(new Input(session));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDeviceSettleMs));
+    input->keymap_ = SeatKeymap::connect();
+    if (!input->keymap_ || !input->keymap_->refresh())
+        logLine(
+            "GNOME: the keyboard layout cannot be read from the Wayland display: text with"
+            " characters outside it may be dropped by Mutter unseen");
+    const Rect monitor = session.monitor();
+    input->x_ = monitor.width / 2;
+    input->y_ = monitor.height / 2;
+    return input;
+}
+
+bool Input::key(std::uint32_t evdev, bool down)
+{
+    return session_.notify("NotifyKeyboardKeycode", g_variant_new("(ub)", evdev, gboolean(down)));
+}
+
+void Input::setCursorPos(int x, int y)
+{
+    const Rect monitor = session_.monitor();
+    // The pointer stays on the recorded monitor, which the stream's coordinates span.
+    x_ = std::clamp(x, 0, std::max(monitor.width, 1) - 1);
+    y_ = std::clamp(y, 0, std::max(monitor.height, 1) - 1);
+    session_.notify("NotifyPointerMotionAbsolute",
+                    g_variant_new("(sdd)", session_.streamPath().c_str(), double(x_), double(y_)));
+}
+
+void Input::mouseEvent(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data,
+                       std::uintptr_t)
+{
+    if (flags & mouse::kMove) {
+        const Rect monitor = session_.monitor();
+        if (flags & mouse::kAbsolute)
+            setCursorPos(convert::fromNormalised(dx, monitor.width),
+                         convert::fromNormalised(dy, monitor.height));
+        else
+            setCursorPos(
+                int(std::clamp<long long>(static_cast<long long>(x_) + dx, INT32_MIN, INT32_MAX)),
+                int(std::clamp<long long>(static_cast<long long>(y_) + dy, INT32_MIN, INT32_MAX)));
+    }
+    for (const ButtonFlag& entry : kButtonFlags)
+        if (flags & entry.flag)
+            session_.notify("NotifyPointerButton",
+                            g_variant_new("(ib)", entry.button, gboolean(entry.down)));
+    // A Windows wheel turned away from the user (positive) scrolls up: a
+    // negative step here; a positive horizontal one goes right.
+    if ((flags & mouse::kWheel) && notchesOf(data) != 0)
+        session_.notify("NotifyPointerAxisDiscrete",
+                        g_variant_new("(ui)", 0u, std::int32_t(-notchesOf(data))));
+    if ((flags & mouse::kHWheel) && notchesOf(data) != 0)
+        session_.notify("NotifyPointerAxisDiscrete",
+                        g_variant_new("(ui)", 1u, std::int32_t(notchesOf(data))));
+}
+
+void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::uintptr_t)
+{
+    const std::uint32_t evdev = evdevKeyFor(vk);
+    if (!evdev) {
+        logLine("GNOME: virtual-key code " + std::to_string(vk) + " has no key; not sent");
+        return;
+    }
+    const bool down = !(flags & key::kKeyUp);
+    if (!key(evdev, down))
+        return;
+    if (isModifierKey(evdev)) {
+        if (down)
+            heldModifiers_.insert(evdev);
+        else
+            heldModifiers_.erase(evdev);
+    }
+}
+
+int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
+{
+    // Every key goes as a key code of the layout Mutter types with: key
+    // symbols and key codes take different ways through Mutter and may
+    // overtake each other (a lifted Shift could come after the text).
+    if (!keymap_ || !keymap_->refresh()) {
+        logLine(
+            "GNOME: text not typed: the keyboard layout cannot be read from the Wayland"
+            " display");
+        return 0;
+    }
+    const std::vector<typing::Step> steps = typing::plan(
+        units, [this](unsigned long keysym) { return keymap_->position(std::uint32_t(keysym)); },
+        {});
+    // Mutter has no key to bind a missing character to: the text is refused
+    // whole rather than typed in part.
+    for (const typing::Step& step : steps) {
+        if (step.kind != typing::Step::Missing)
+            continue;
+        char code[24];
+        std::snprintf(code, sizeof code, "keysym 0x%lx", step.keysym);
+        for (const typing::Unit& unit : units)
+            if (typing::keysymFor(unit) == step.keysym)
+                std::snprintf(code, sizeof code, "U+%04X", unsigned(unit.character));
+        logLine(std::string("GNOME: text not typed: ") + code
+                + " is on no key of the keyboard layout, and Mutter's remote-desktop interface"
+                  " types only the layout's keys");
+        return 0;
+    }
+    // The text is typed as it is, not as the held modifiers would change it.
+    for (std::uint32_t modifier : heldModifiers_)
+        key(modifier, false);
+    int typed = 0;
+    for (const typing::Step& step : steps) {
+        if (step.kind != typing::Step::Strike)
+            continue;
+        const std::uint32_t evdev = step.key.keycode - kEvdevOffset;
+        const bool shift = step.key.modifiers & 0x1;
+        const bool third = step.key.modifiers & 0x80;
+        bool ok = (!shift || key(KEY_LEFTSHIFT, true)) && (!third || key(KEY_RIGHTALT, true))
+            && key(evdev, true) && key(evdev, false);
+        // The modifiers go up whatever happened.
+        if (third)
+            ok = key(KEY_RIGHTALT, false) && ok;
+        if (shift)
+            ok = key(KEY_LEFTSHIFT, false) && ok;
+        if (!ok)
+            break;
+        ++typed;
+        if (delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    }
+    for (std::uint32_t modifier : heldModifiers_)
+        key(modifier, true);
+    return typed;
+}
+
+}  // namespace tavix::platform::gnome
