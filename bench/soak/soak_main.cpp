@@ -118,7 +118,7 @@ public:
             const std::vector<double> cpuWindow(cpuTimes_.end() - window_, cpuTimes_.end());
             say(QStringLiteral("  after %1:%2 %3, median %4 ms (processor %5 ms)")
                     .arg(index + 1)
-                    .arg(QString(std::max(0, 12 - QString::number(index + 1).size()), ' '))
+                    .arg(QString(std::max(0, 13 - QString::number(index + 1).size()), ' '))
                     .arg(describe(processFigures()))
                     .arg(median(window) * 1e3, 0, 'f', 2)
                     .arg(median(cpuWindow) * 1e3, 0, 'f', 2));

@@ -124,7 +124,8 @@ void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::
     }
 }
 
-int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
+int Input::typeText(const std::vector<typing::Unit>& units, int delayMs,
+                    const std::atomic<bool>* stop)
 {
     // Every key goes as a key code of the layout Mutter types with: key
     // symbols and key codes take different ways through Mutter and may
@@ -160,6 +161,8 @@ int Input::typeText(const std::vector<typing::Unit>& units, int delayMs)
     for (const typing::Step& step : steps) {
         if (step.kind != typing::Step::Strike)
             continue;
+        if (stop && stop->load())
+            break;
         const std::uint32_t evdev = step.key.keycode - kEvdevOffset;
         const bool shift = step.key.modifiers & 0x1;
         const bool third = step.key.modifiers & 0x80;

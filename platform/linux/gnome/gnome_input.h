@@ -24,7 +24,8 @@ public:
     void keybdEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
     std::uintptr_t messageExtraInfo() override { return 0; }
-    int typeText(const std::vector<typing::Unit>& units, int delayMs) override;
+    int typeText(const std::vector<typing::Unit>& units, int delayMs,
+                 const std::atomic<bool>* stop = nullptr) override;
 
 private:
     explicit Input(MutterSession& session) : session_(session) {}
