@@ -44,8 +44,15 @@ else
 fi
 
 bash tools/setup.sh clang-14 libfuzzer-14-dev libclang-rt-14-dev
+started=$(date +%s)
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # A fresh build folder or clone reuses what another one compiled: paths under the
+  # base folder are hashed as relative ones, and the build folder is left out of the
+  # hash, which ccache puts in for any -g (the line tables) by default.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Fuzz \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTAVIX_FUZZ=ON \
   -DTAVIX_BUILD_TESTS=OFF -DTAVIX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
@@ -55,6 +62,7 @@ cmake --build "$build_dir" -j"$(nproc)" --target tavix_fuzz_seeds "${targets[@]/
   >"$work/logs/build.log" 2>&1 || { tail -n 40 "$work/logs/build.log"; exit 1; }
 rm -rf "$work/seeds"
 "$build_dir/bin/tavix_fuzz_seeds" "$work/seeds"
+built=$(date +%s)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=0:detect_stack_use_after_return=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -96,4 +104,5 @@ for t in "${targets[@]}"; do
   cat "$work/results/$t"
   grep -q ' ok$' "$work/results/$t" || status=1
 done
+echo "built in $((built - started)) s, fuzzed in $(($(date +%s) - built)) s"
 exit $status

@@ -3,7 +3,8 @@
 // runs (studio_runs.h), and reports resident memory, open descriptors, threads
 // and the time per cycle at the start and at the end of each phase, with the
 // verdicts: memory grown by less than 10 MiB, no more descriptors or threads,
-// the last cycles no more than 5 % slower than the first.
+// the last cycles no more than 5 % slower than the first (by the clock, or by
+// the processor time spent, which others' load on a shared machine leaves alone).
 //
 // Usage (on a private X display: its clicks and keys are harmless there):
 //   bash tools/with-xvfb.sh build/bin/soak [--cycles N] [--runs N] [--window N] [--ocr-every N]
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -73,6 +75,13 @@ double mean(std::vector<double> values)
     return values.empty() ? 0 : sum / double(values.size());
 }
 
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -97,9 +106,22 @@ public:
     void record(int index, double seconds)
     {
         times_.push_back(seconds);
+        const double cpu = processCpuSeconds();
+        cpuTimes_.push_back(cpu - lastCpu_);
+        lastCpu_ = cpu;
         if (index + 1 == window_) {
             afterFirst_ = processFigures();
             say(QStringLiteral("  after first window:  %1").arg(describe(afterFirst_)));
+        } else if ((index + 1) % window_ == 0) {
+            // A line per window shows a trend before the end, and where it began.
+            const std::vector<double> window(times_.end() - window_, times_.end());
+            const std::vector<double> cpuWindow(cpuTimes_.end() - window_, cpuTimes_.end());
+            say(QStringLiteral("  after %1:%2 %3, median %4 ms (processor %5 ms)")
+                    .arg(index + 1)
+                    .arg(QString(std::max(0, 13 - QString::number(index + 1).size()), ' '))
+                    .arg(describe(processFigures()))
+                    .arg(median(window) * 1e3, 0, 'f', 2)
+                    .arg(median(cpuWindow) * 1e3, 0, 'f', 2));
         }
     }
 
@@ -122,12 +144,26 @@ public:
                 .arg(median(last) * 1e3, 0, 'f', 2)
                 .arg(mean(last) * 1e3, 0, 'f', 2)
                 .arg(slower * 100, 0, 'f', 1));
+        // The processor time the process spent on each iteration: what the code
+        // costs, whatever else the machine was running meanwhile.
+        const std::vector<double> firstCpu(cpuTimes_.begin(), cpuTimes_.begin() + window_);
+        const std::vector<double> lastCpu(cpuTimes_.end() - window_, cpuTimes_.end());
+        const double slowerCpu = median(lastCpu) / median(firstCpu) - 1;
+        say(QStringLiteral(
+                "  processor time:      first %1 ms (mean %2), last %3 ms (mean %4): %5 %")
+                .arg(median(firstCpu) * 1e3, 0, 'f', 2)
+                .arg(mean(firstCpu) * 1e3, 0, 'f', 2)
+                .arg(median(lastCpu) * 1e3, 0, 'f', 2)
+                .arg(mean(lastCpu) * 1e3, 0, 'f', 2)
+                .arg(slowerCpu * 100, 0, 'f', 1));
         // Memory is compared from the end of the first window, once caches are warm.
         const double grown = end.residentMiB - afterFirst_.residentMiB;
         const bool memoryOk = grown < 10;
         const bool descriptorsOk = end.openDescriptors <= afterFirst_.openDescriptors;
         const bool threadsOk = end.threads <= afterFirst_.threads;
-        const bool speedOk = slower <= 0.05;
+        // On a shared machine the clock also counts the others' work: slower by
+        // the clock alone, with the processor time level, is their load.
+        const bool speedOk = slower <= 0.05 || slowerCpu <= 0.05;
         say(QStringLiteral(
                 "  verdicts: memory +%1 MiB since the first window (+%2 since start) %3; "
                 "descriptors %4; threads %5; speed %6")
@@ -147,6 +183,8 @@ private:
     ProcessFigures start_;
     ProcessFigures afterFirst_;
     std::vector<double> times_;
+    std::vector<double> cpuTimes_;
+    double lastCpu_ = processCpuSeconds();
 };
 
 double seconds(std::chrono::steady_clock::time_point since)

@@ -8,16 +8,72 @@
 #include <QtDebug>
 
 #include "core/file_kind.h"
+#include "core/picture_claims.h"
 
 namespace tavix::core {
+
+namespace {
+
+// How far into a GIF or ICO its claims are looked for: past any comments and
+// other extensions a real GIF has before its first frame.
+constexpr qint64 kScanBytes = 1 << 20;
+
+// The picture's first `bytes`, whatever the reader's handler left the position
+// at when it read the header.
+QByteArray headOf(QIODevice* device, qint64 bytes)
+{
+    if (!device)
+        return {};
+    if (device->isSequential())
+        return device->peek(bytes);
+    const qint64 at = device->pos();
+    QByteArray head;
+    if (device->seek(0))
+        head = device->read(bytes);
+    device->seek(at);
+    return head;
+}
+
+bool refuseSize(const QSize& size)
+{
+    if (qint64(size.width()) * size.height() * 4 <= kMaxDecodedBytes)
+        return false;
+    qWarning("Refusing to decode a %d x %d picture: larger than %lld MiB", size.width(),
+             size.height(), kMaxDecodedBytes >> 20);
+    return true;
+}
+
+}  // namespace
 
 QImage readImageChecked(QImageReader& reader)
 {
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > kMaxDecodedBytes) {
-        qWarning("Refusing to decode a %d x %d picture: larger than %lld MiB", size.width(),
-                 size.height(), kMaxDecodedBytes >> 20);
+    if (size.isValid() && refuseSize(size))
         return {};
+    // The format is told by the first bytes: the reader names it only when it
+    // was given or guessed from a file name.
+    const QByteArray magic = headOf(reader.device(), 4);
+    // Qt's GIF reader sizes its canvas from the first frame as well as from the
+    // header: a 30-byte file could make it allocate gigabytes.
+    if (magic.startsWith("GIF8")) {
+        const QSize canvas = gifCanvasBound(headOf(reader.device(), kScanBytes));
+        if (!canvas.isValid()) {
+            qWarning("Refusing to decode a GIF picture: no frame within its first %lld KiB",
+                     kScanBytes >> 10);
+            return {};
+        }
+        if (refuseSize(canvas))
+            return {};
+    }
+    // Qt's ICO reader reads an entry in one piece of the size the entry claims,
+    // and decodes a PNG inside without a size check.
+    if (magic == QByteArray("\0\0\1\0", 4) || magic == QByteArray("\0\0\2\0", 4)) {
+        const qint64 claim = icoLargestClaim(headOf(reader.device(), kScanBytes));
+        if (claim > kMaxDecodedBytes) {
+            qWarning("Refusing to decode an ICO picture claiming %lld MiB: larger than %lld MiB",
+                     claim >> 20, kMaxDecodedBytes >> 20);
+            return {};
+        }
     }
     return reader.read();
 }
