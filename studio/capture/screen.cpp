@@ -212,6 +212,26 @@ void Screen::mouseReleaseEvent(QMouseEvent*)
     placeBar();
 }
 
+// Every key goes to the overlay while it shows, whichever window the window
+// manager gives the keyboard: Escape must always close it. The server's grab
+// needs the window mapped, which comes after this event, so it is asked for
+// again a moment later.
+void Screen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    grabKeyboard();
+    QTimer::singleShot(200, this, [this] {
+        if (isVisible())
+            grabKeyboard();
+    });
+}
+
+void Screen::hideEvent(QHideEvent* event)
+{
+    releaseKeyboard();
+    QWidget::hideEvent(event);
+}
+
 void Screen::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

@@ -54,6 +54,31 @@ QJsonObject studioNode(const QJsonObject& node)
     return {};
 }
 
+// The node sway gives the keyboard to.
+QJsonObject focusedNode(const QJsonObject& node)
+{
+    if (node.value("focused").toBool())
+        return node;
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(children).toArray()) {
+            const QJsonObject found = focusedNode(child.toObject());
+            if (!found.isEmpty())
+                return found;
+        }
+    return {};
+}
+
+QString describeFocus()
+{
+    const QJsonObject node =
+        focusedNode(QJsonDocument::fromJson(swaymsg({"-r", "-t", "get_tree"})).object());
+    return QStringLiteral("keyboard focus on \"%1\" (%2, pid %3, %4x%5)")
+        .arg(node.value("name").toString(), node.value("shell").toString())
+        .arg(node.value("pid").toInt())
+        .arg(node.value("rect").toObject().value("width").toInt())
+        .arg(node.value("rect").toObject().value("height").toInt());
+}
+
 QJsonObject findStudio()
 {
     return studioNode(QJsonDocument::fromJson(swaymsg({"-r", "-t", "get_tree"})).object());
@@ -164,7 +189,19 @@ TEST(StudioOnSway, StartsRunsAScriptAndFreezesACorrectGrab)
             << "at " << at.x << "," << at.y << ": " << std::hex
             << pixelAt(grab, origin.x() + at.x, origin.y() + at.y);
 
-    // Escape closes the overlay and the studio comes back.
+    // Escape closes the overlay and the studio comes back. The overlay has
+    // the keyboard once sway has focused it (a user sees it first, too).
+    const int studioPid = node.value("pid").toInt();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QJsonObject focused =
+                focusedNode(QJsonDocument::fromJson(swaymsg({"-r", "-t", "get_tree"})).object());
+            return focused.value("pid").toInt() == studioPid
+                && !focused.value("name").toString().contains("Lumora");
+        },
+        5000))
+        << describeFocus().toStdString();
+    const QString focusBeforeEscape = describeFocus();
     press({0x1B});
     EXPECT_TRUE(waitUntil(
         [&] {
@@ -172,7 +209,8 @@ TEST(StudioOnSway, StartsRunsAScriptAndFreezesACorrectGrab)
             return !now.isNull()
                 && pixelAt(now, origin.x() + 10, origin.y() + 10) == PROBE_TOP_LEFT;
         },
-        5000));
+        5000))
+        << focusBeforeEscape.toStdString();
     EXPECT_TRUE(waitUntil([&] { return findStudio().value("visible").toBool(); }, 5000));
 }
 
