@@ -3,6 +3,8 @@
 // each button, the wheel, modifiers and typed Unicode text.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QRegularExpression>
 #include <QThread>
 #include <atomic>
@@ -220,20 +222,28 @@ TEST_F(WaylandBackend, KeysWithModifiersArriveAsSuch)
     EXPECT_TRUE(probe_->waitForLine("text a"));
 }
 
+// What the probe typed once `count` characters have come (or 5 s have
+// passed), counted afresh from every line so far each time lines arrive: a
+// matcher run over the lines would see the first ones again on every pass.
 QString typedBy(ProbeClient& probe, int count)
 {
     QString typed;
-    probe.waitFor(
-        [&](const QString& line) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        // Reads what has come, taking no line.
+        probe.waitFor([](const QString&) { return false; }, 20);
+        typed.clear();
+        for (const QString& line : probe.pending()) {
             if (line.startsWith("text "))
                 typed += line.mid(5);
             else if (line == "key Return down")
                 typed += '\n';
             else if (line == "key Tab down")
                 typed += '\t';
-            return typed.size() >= count;
-        },
-        5000);
+        }
+    } while (typed.size() < count && clock.elapsed() < 5000);
+    probe.drain();
     return typed;
 }
 
@@ -269,7 +279,7 @@ TEST_F(WaylandBackend, StoppedTypingEndsPartWayAndLeavesTheLayout)
         typed = TX_keys_typeText(text.c_str(), 20);
         done = true;
     });
-    EXPECT_EQ(typedBy(*probe_, 5).toStdString(), "xxxxx");
+    EXPECT_EQ(typedBy(*probe_, 5).left(5).toStdString(), "xxxxx");
     const auto stoppedAt = std::chrono::steady_clock::now();
     TX_keys_interrupt(true);
     typist.join();
