@@ -25,9 +25,9 @@ namespace {
 
 const QString kFileName = QLatin1String(kScriptFileName);
 
+// In the studio's own words: its buttons are 开始执行 (Run) and 启动调试 (Debug).
 const char kCannotPause[] =
-    "This run was started with Run and cannot pause: breakpoints and steps work in a run "
-    "started with Debug.";
+    "本次运行由“开始执行”启动，不能暂停：断点和单步只在“启动调试”的运行中生效。";
 
 // The debugger operations a start is made of.
 using Operation = void (*)(ScriptDebugger&);

@@ -482,8 +482,7 @@ TEST_F(RunThread, PlainRunCannotBePausedLaterAndSaysSoOnce)
     controls.setBreakpoints({4});
     controls.stepOver();
     const QString told = QStringLiteral(
-        "log This run was started with Run and cannot pause: breakpoints and steps work in a "
-        "run started with Debug.");
+        "log 本次运行由“开始执行”启动，不能暂停：断点和单步只在“启动调试”的运行中生效。");
     ASSERT_TRUE(waitForEvent(told));
     QTest::qWait(100);
     controls.stop();
