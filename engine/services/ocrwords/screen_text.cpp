@@ -7,11 +7,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 
 #include "core/json_argument.h"
+#include "core/polled_waits.h"
 #include "core/desktop.h"
 #include "core/image_file.h"
 #include "core/shared_state.h"
@@ -168,10 +167,7 @@ std::optional<Found> place(const std::vector<Word>& words, const QString& text, 
     return std::nullopt;
 }
 
-std::mutex waitMutex;
-std::condition_variable waitWake;
-unsigned waitGeneration = 0;
-int waiting = 0;
+core::PolledWaits waits;
 
 }  // namespace
 
@@ -284,30 +280,18 @@ const char* waitText(const QString& text, int timeoutMs, const QRect& area,
     if (!parsed || compact(text).isEmpty())
         return nullptr;
     const QPoint offset = area.isValid() ? area.topLeft() : core::primaryScreenGeometry().topLeft();
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    std::unique_lock<std::mutex> lock(waitMutex);
-    const unsigned generation = waitGeneration;
-    ++waiting;
     std::optional<Found> found;
     QImage last;
-    for (;;) {
-        lock.unlock();
+    const core::PolledWaits::Outcome outcome = waits.wait(timeoutMs, kWaitPoll, [&] {
         const QImage picture = grab(area);
         // An unchanged screen is not read again.
         if (!picture.isNull() && picture != last) {
             found = findOnPicture(picture, text, *parsed);
             last = picture;
         }
-        lock.lock();
-        if (found || picture.isNull() || waitGeneration != generation
-            || std::chrono::steady_clock::now() >= deadline)
-            break;
-        waitWake.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kWaitPoll),
-                            [&] { return waitGeneration != generation; });
-    }
-    --waiting;
-    if (!found && waitGeneration == generation)
+        return found || picture.isNull();
+    });
+    if (!found && outcome != core::PolledWaits::Outcome::Stopped)
         qWarning("ocr.waitText: \"%s\" did not appear within %d ms", qUtf8Printable(text),
                  timeoutMs);
     return answer(&store, found, offset);
@@ -315,11 +299,7 @@ const char* waitText(const QString& text, int timeoutMs, const QRect& area,
 
 int stopWaits()
 {
-    std::lock_guard<std::mutex> lock(waitMutex);
-    const int stopped = waiting;
-    ++waitGeneration;
-    waitWake.notify_all();
-    return stopped;
+    return waits.stopAll();
 }
 
 }  // namespace tavix::ocrwords

@@ -6,11 +6,10 @@
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 
+#include "core/polled_waits.h"
 #include "tavix/platform/desktop_windows.h"
 
 namespace tavix::window {
@@ -21,10 +20,7 @@ using platform::WindowInfo;
 
 constexpr auto kWaitPoll = std::chrono::milliseconds(50);
 
-std::mutex waitMutex;
-std::condition_variable waitWake;
-unsigned waitGeneration = 0;
-int waiting = 0;
+core::PolledWaits waits;
 
 QJsonObject described(const WindowInfo& info)
 {
@@ -147,25 +143,12 @@ const char* waitFor(const QString& text, int mode, int timeoutMs)
     const auto match = matcher(text, mode);
     if (!match)
         return nullptr;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    std::unique_lock<std::mutex> lock(waitMutex);
-    const unsigned generation = waitGeneration;
-    ++waiting;
     std::optional<WindowInfo> info;
-    for (;;) {
-        lock.unlock();
+    const core::PolledWaits::Outcome outcome = waits.wait(timeoutMs, kWaitPoll, [&] {
         info = firstMatch(*match);
-        lock.lock();
-        if (info || waitGeneration != generation || std::chrono::steady_clock::now() >= deadline)
-            break;
-        waitWake.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kWaitPoll),
-                            [&] { return waitGeneration != generation; });
-        if (waitGeneration != generation)
-            break;
-    }
-    --waiting;
-    if (!info && waitGeneration == generation)
+        return info.has_value();
+    });
+    if (!info && outcome != core::PolledWaits::Outcome::Stopped)
         qWarning("windows.waitFor: no window titled %s within %d ms", qUtf8Printable(text),
                  timeoutMs);
     return info ? kept(&store, QJsonDocument(described(*info))) : nullptr;
@@ -173,11 +156,7 @@ const char* waitFor(const QString& text, int mode, int timeoutMs)
 
 int stopWaits()
 {
-    std::lock_guard<std::mutex> lock(waitMutex);
-    const int stopped = waiting;
-    ++waitGeneration;
-    waitWake.notify_all();
-    return stopped;
+    return waits.stopAll();
 }
 
 bool activate(long long id)

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "evdev_keys.h"
+#include "evdev_pointer.h"
 #include "tavix/platform/conversions.h"
 #include "tavix/platform/log.h"
 
@@ -16,36 +17,12 @@ namespace tavix::platform::gnome {
 
 namespace {
 
-constexpr int kWheelDelta = 120;
 // Mutter announces its virtual pointer and keyboard to clients on their
 // first event (the session sends those when it starts); events sent before
 // clients have taken the devices are lost.
 constexpr int kDeviceSettleMs = 150;
 // XKB key codes are evdev codes + 8.
 constexpr std::uint32_t kEvdevOffset = 8;
-
-struct ButtonFlag {
-    std::uint32_t flag;
-    std::int32_t button;
-    bool down;
-};
-
-// In the order Windows applies them within one mouse_event.
-constexpr ButtonFlag kButtonFlags[] = {
-    {mouse::kLeftDown, BTN_LEFT, true},     {mouse::kLeftUp, BTN_LEFT, false},
-    {mouse::kRightDown, BTN_RIGHT, true},   {mouse::kRightUp, BTN_RIGHT, false},
-    {mouse::kMiddleDown, BTN_MIDDLE, true}, {mouse::kMiddleUp, BTN_MIDDLE, false},
-};
-
-int notchesOf(std::uint32_t data)
-{
-    const auto delta = std::int32_t(data);
-    if (delta == 0)
-        return 0;
-    const int notches = delta / kWheelDelta;
-    // Less than a notch still turns the wheel once, as the other backends do.
-    return notches != 0 ? notches : (delta > 0 ? 1 : -1);
-}
 
 }  // namespace
 
@@ -92,18 +69,19 @@ void Input::mouseEvent(std::uint32_t flags, std::int32_t dx, std::int32_t dy, st
                 int(std::clamp<long long>(static_cast<long long>(x_) + dx, INT32_MIN, INT32_MAX)),
                 int(std::clamp<long long>(static_cast<long long>(y_) + dy, INT32_MIN, INT32_MAX)));
     }
-    for (const ButtonFlag& entry : kButtonFlags)
+    for (const evdev::ButtonFlag& entry : evdev::kButtonFlags)
         if (flags & entry.flag)
-            session_.notify("NotifyPointerButton",
-                            g_variant_new("(ib)", entry.button, gboolean(entry.down)));
+            session_.notify(
+                "NotifyPointerButton",
+                g_variant_new("(ib)", std::int32_t(entry.button), gboolean(entry.down)));
     // A Windows wheel turned away from the user (positive) scrolls up: a
     // negative step here; a positive horizontal one goes right.
-    if ((flags & mouse::kWheel) && notchesOf(data) != 0)
+    if ((flags & mouse::kWheel) && evdev::notchesOf(data) != 0)
         session_.notify("NotifyPointerAxisDiscrete",
-                        g_variant_new("(ui)", 0u, std::int32_t(-notchesOf(data))));
-    if ((flags & mouse::kHWheel) && notchesOf(data) != 0)
+                        g_variant_new("(ui)", 0u, std::int32_t(-evdev::notchesOf(data))));
+    if ((flags & mouse::kHWheel) && evdev::notchesOf(data) != 0)
         session_.notify("NotifyPointerAxisDiscrete",
-                        g_variant_new("(ui)", 1u, std::int32_t(notchesOf(data))));
+                        g_variant_new("(ui)", 1u, std::int32_t(evdev::notchesOf(data))));
 }
 
 void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::uintptr_t)

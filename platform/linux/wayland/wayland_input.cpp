@@ -8,40 +8,12 @@
 #include <mutex>
 #include <thread>
 
+#include "evdev_pointer.h"
 #include "tavix/platform/conversions.h"
 #include "tavix/platform/log.h"
 #include "xkb_keymaps.h"
 
 namespace tavix::platform::wayland {
-
-namespace {
-
-constexpr int kWheelDelta = 120;
-
-struct ButtonFlag {
-    std::uint32_t flag;
-    std::uint32_t button;
-    bool down;
-};
-
-// In the order Windows applies them within one mouse_event.
-constexpr ButtonFlag kButtonFlags[] = {
-    {mouse::kLeftDown, BTN_LEFT, true},     {mouse::kLeftUp, BTN_LEFT, false},
-    {mouse::kRightDown, BTN_RIGHT, true},   {mouse::kRightUp, BTN_RIGHT, false},
-    {mouse::kMiddleDown, BTN_MIDDLE, true}, {mouse::kMiddleUp, BTN_MIDDLE, false},
-};
-
-int notchesOf(std::uint32_t data)
-{
-    const auto delta = std::int32_t(data);
-    if (delta == 0)
-        return 0;
-    const int notches = delta / kWheelDelta;
-    // Less than a notch still turns the wheel once, as the X11 backend does.
-    return notches != 0 ? notches : (delta > 0 ? 1 : -1);
-}
-
-}  // namespace
 
 std::unique_ptr<Input> Input::create(Session& session)
 {
@@ -100,13 +72,13 @@ void Input::mouseEvent(std::uint32_t flags, std::int32_t dx, std::int32_t dy, st
             setCursorPos(layoutX_ - primary.x + dx, layoutY_ - primary.y + dy);
     }
     std::lock_guard<std::mutex> guard(session_.lock());
-    for (const ButtonFlag& entry : kButtonFlags)
+    for (const evdev::ButtonFlag& entry : evdev::kButtonFlags)
         if (flags & entry.flag)
             pointer_->button(entry.button, entry.down);
     if (flags & mouse::kWheel)
-        pointer_->wheel(notchesOf(data), false);
+        pointer_->wheel(evdev::notchesOf(data), false);
     if (flags & mouse::kHWheel)
-        pointer_->wheel(notchesOf(data), true);
+        pointer_->wheel(evdev::notchesOf(data), true);
 }
 
 void Input::keybdEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags, std::uintptr_t)

@@ -14,50 +14,16 @@
 #include "tavix.h"
 
 // After gtest and Qt: Xlib's macros (None, Bool) would clash with their names.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "x_keyboard_client.h"
 
 namespace {
 
 // Well under the time each whole text takes (several seconds).
 constexpr qint64 kStopBoundMs = 1000;
 
-class XClient {
-public:
-    XClient() : display_(XOpenDisplay(nullptr)) {}
-    ~XClient()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    Display* display() const { return display_; }
-
-    std::vector<KeySym> keyboardMap() const
-    {
-        int min = 0, max = 0, per = 0;
-        XDisplayKeycodes(display_, &min, &max);
-        KeySym* syms = XGetKeyboardMapping(display_, KeyCode(min), max - min + 1, &per);
-        std::vector<KeySym> map(syms, syms + std::size_t(max - min + 1) * std::size_t(per));
-        XFree(syms);
-        return map;
-    }
-    bool keyDown(KeySym sym) const
-    {
-        char keys[32] = {};
-        XQueryKeymap(display_, keys);
-        const KeyCode code = XKeysymToKeycode(display_, sym);
-        return code && (keys[code / 8] & (1 << (code % 8)));
-    }
-    void press(KeySym sym, bool down) const
-    {
-        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down, CurrentTime);
-        XSync(display_, False);
-    }
-
-private:
-    Display* display_;
-};
+using XClient = tavix::test::XKeyboardClient;
 
 // Distinct Chinese characters between ASCII words: more of them than there
 // are spare keys, so they are bound in batches.

@@ -22,48 +22,13 @@
 #include "tavix.h"
 
 // After gtest and Qt: Xlib's macros (None, Bool) would clash with their names.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "x_keyboard_client.h"
 
 namespace {
 
-// A connection of the test's own, as another client sees the server.
-class XClient {
-public:
-    XClient() : display_(XOpenDisplay(nullptr)) {}
-    ~XClient()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    Display* display() const { return display_; }
-
-    std::vector<KeySym> keyboardMap() const
-    {
-        int min = 0, max = 0, per = 0;
-        XDisplayKeycodes(display_, &min, &max);
-        KeySym* syms = XGetKeyboardMapping(display_, KeyCode(min), max - min + 1, &per);
-        std::vector<KeySym> map(syms, syms + std::size_t(max - min + 1) * std::size_t(per));
-        XFree(syms);
-        return map;
-    }
-    bool keyDown(KeySym sym) const
-    {
-        char keys[32] = {};
-        XQueryKeymap(display_, keys);
-        const KeyCode code = XKeysymToKeycode(display_, sym);
-        return code && (keys[code / 8] & (1 << (code % 8)));
-    }
-    void press(KeySym sym, bool down) const
-    {
-        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down, CurrentTime);
-        XSync(display_, False);
-    }
-
-private:
-    Display* display_;
-};
+using XClient = tavix::test::XKeyboardClient;
 
 bool setLayout(const char* layout)
 {
@@ -219,6 +184,17 @@ private:
     bool ready_ = false;
 };
 
+// Types the case's text into the emptied field; it arrives exactly.
+void typeAndExpect(GtkField& field, const TypingCase& c)
+{
+    ASSERT_EQ(field.ask("clear"), QString()) << c.name;
+    EXPECT_TRUE(TX_keys_typeText(c.text, 0)) << c.name;
+    std::optional<QString> got;
+    QTest::qWaitFor([&] { return (got = field.ask("text")) == expected(c); }, 20000);
+    ASSERT_TRUE(got) << c.name << ": the GTK program does not answer";
+    EXPECT_EQ(*got, expected(c)) << c.name;
+}
+
 TEST_P(TypingOnX11, GtkFieldsGetEveryTextExactly)
 {
     for (const bool multiLine : {false, true}) {
@@ -227,12 +203,7 @@ TEST_P(TypingOnX11, GtkFieldsGetEveryTextExactly)
         for (const TypingCase& c : kTexts) {
             if (c.multiLine != multiLine)
                 continue;
-            ASSERT_EQ(field.ask("clear"), QString()) << c.name;
-            EXPECT_TRUE(TX_keys_typeText(c.text, 0)) << c.name;
-            std::optional<QString> got;
-            QTest::qWaitFor([&] { return (got = field.ask("text")) == expected(c); }, 20000);
-            ASSERT_TRUE(got) << c.name << ": the GTK program does not answer";
-            EXPECT_EQ(*got, expected(c)) << c.name;
+            ASSERT_NO_FATAL_FAILURE(typeAndExpect(field, c));
         }
     }
 }
@@ -247,12 +218,7 @@ TEST_P(TypingOnX11, AProgramSlowToReadTheKeyboardMapGetsEveryText)
     for (const TypingCase& c : kTexts) {
         if (c.multiLine || std::string(c.name) == "AsciiWithSymbols")
             continue;
-        ASSERT_EQ(field.ask("clear"), QString()) << c.name;
-        EXPECT_TRUE(TX_keys_typeText(c.text, 0)) << c.name;
-        std::optional<QString> got;
-        QTest::qWaitFor([&] { return (got = field.ask("text")) == expected(c); }, 20000);
-        ASSERT_TRUE(got) << c.name << ": the GTK program does not answer";
-        EXPECT_EQ(*got, expected(c)) << c.name;
+        ASSERT_NO_FATAL_FAILURE(typeAndExpect(field, c));
     }
 }
 

@@ -267,33 +267,6 @@ TEST_F(GnomeBackend, KeysWithModifiersArriveAsSuch)
     EXPECT_TRUE(probe_->waitForLine("text a"));
 }
 
-// What the probe typed once `count` characters have come (or 5 s have
-// passed), counted afresh from every line so far each time lines arrive.
-QString typedBy(ProbeClient& probe, int count, QStringList* seen = nullptr)
-{
-    QString typed;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        // Reads what has come, taking no line.
-        probe.waitFor([](const QString&) { return false; }, 20);
-        const QStringList lines = probe.pending();
-        typed.clear();
-        for (const QString& line : lines) {
-            if (line.startsWith("text "))
-                typed += line.mid(5);
-            else if (line == "key Return down")
-                typed += '\n';
-            else if (line == "key Tab down")
-                typed += '\t';
-        }
-        if (seen)
-            *seen = lines;
-    } while (typed.size() < count && clock.elapsed() < 5000);
-    probe.drain();
-    return typed;
-}
-
 TEST_F(GnomeBackend, TypeTextArrivesExactly)
 {
     const QString cases[] = {
@@ -303,7 +276,7 @@ TEST_F(GnomeBackend, TypeTextArrivesExactly)
     for (const QString& text : cases) {
         probe_->drain();
         EXPECT_TRUE(typeUtf8(text.toStdString()));
-        EXPECT_EQ(typedBy(*probe_, text.size()).toStdString(), text.toStdString());
+        EXPECT_EQ(probe_->typedText(text.size()).toStdString(), text.toStdString());
     }
     probe_->drain();
     TX_cs_keyPress(0x51);
@@ -323,7 +296,7 @@ TEST_F(GnomeBackend, StoppedTypingEndsPartWay)
         typed = TX_keys_typeText(text.c_str(), 20);
         done = true;
     });
-    EXPECT_EQ(typedBy(*probe_, 5).left(5).toStdString(), "xxxxx");
+    EXPECT_EQ(probe_->typedText(5).left(5).toStdString(), "xxxxx");
     const auto stoppedAt = std::chrono::steady_clock::now();
     TX_keys_interrupt(true);
     typist.join();
@@ -375,7 +348,7 @@ TEST_F(GnomeBackend, ModifiersHeldAcrossTypingAreLiftedAndPutBack)
     TX_cs_keyDown(0x10);
     EXPECT_TRUE(typeUtf8("ok"));
     QStringList seen;
-    EXPECT_EQ(typedBy(*probe_, 2, &seen).toStdString(), "ok") << seen.join(" | ").toStdString();
+    EXPECT_EQ(probe_->typedText(2, &seen).toStdString(), "ok") << seen.join(" | ").toStdString();
     TX_cs_keyPress(0x42);
     EXPECT_TRUE(probe_->waitForLine("text B")) << probe_->pending().join(" | ").toStdString();
     TX_cs_keyUp(0x10);

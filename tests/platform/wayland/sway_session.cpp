@@ -217,4 +217,28 @@ void ProbeClient::drain()
     lines_.clear();
 }
 
+QString ProbeClient::typedText(int count, QStringList* seen)
+{
+    QString typed;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        // Reads what has come, taking no line.
+        waitFor([](const QString&) { return false; }, 20);
+        typed.clear();
+        for (const QString& line : lines_) {
+            if (line.startsWith("text "))
+                typed += line.mid(5);
+            else if (line == "key Return down")
+                typed += '\n';
+            else if (line == "key Tab down")
+                typed += '\t';
+        }
+        if (seen)
+            *seen = lines_;
+    } while (typed.size() < count && clock.elapsed() < 5000);
+    drain();
+    return typed;
+}
+
 }  // namespace tavix::test

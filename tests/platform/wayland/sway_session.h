@@ -50,6 +50,11 @@ public:
     QStringList pending();
     // Forgets every line received so far.
     void drain();
+    // What was typed once `count` characters have come (or 5 s have passed):
+    // text lines, and Return and Tab presses as "\n" and "\t". Counted afresh
+    // from every line so far each time lines arrive; the lines are then
+    // forgotten. `seen` gets the lines it counted from.
+    QString typedText(int count, QStringList* seen = nullptr);
 
 private:
     void readAvailable();

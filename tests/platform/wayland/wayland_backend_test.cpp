@@ -222,31 +222,6 @@ TEST_F(WaylandBackend, KeysWithModifiersArriveAsSuch)
     EXPECT_TRUE(probe_->waitForLine("text a"));
 }
 
-// What the probe typed once `count` characters have come (or 5 s have
-// passed), counted afresh from every line so far each time lines arrive: a
-// matcher run over the lines would see the first ones again on every pass.
-QString typedBy(ProbeClient& probe, int count)
-{
-    QString typed;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        // Reads what has come, taking no line.
-        probe.waitFor([](const QString&) { return false; }, 20);
-        typed.clear();
-        for (const QString& line : probe.pending()) {
-            if (line.startsWith("text "))
-                typed += line.mid(5);
-            else if (line == "key Return down")
-                typed += '\n';
-            else if (line == "key Tab down")
-                typed += '\t';
-        }
-    } while (typed.size() < count && clock.elapsed() < 5000);
-    probe.drain();
-    return typed;
-}
-
 TEST_F(WaylandBackend, TypeTextArrivesExactly)
 {
     const QString cases[] = {
@@ -257,7 +232,7 @@ TEST_F(WaylandBackend, TypeTextArrivesExactly)
     for (const QString& text : cases) {
         probe_->drain();
         EXPECT_TRUE(typeUtf8(text.toStdString()));
-        EXPECT_EQ(typedBy(*probe_, text.size()).toStdString(), text.toStdString());
+        EXPECT_EQ(probe_->typedText(text.size()).toStdString(), text.toStdString());
     }
     // Keys by code still type the US layout afterwards.
     probe_->drain();
@@ -279,7 +254,7 @@ TEST_F(WaylandBackend, StoppedTypingEndsPartWayAndLeavesTheLayout)
         typed = TX_keys_typeText(text.c_str(), 20);
         done = true;
     });
-    EXPECT_EQ(typedBy(*probe_, 5).left(5).toStdString(), "xxxxx");
+    EXPECT_EQ(probe_->typedText(5).left(5).toStdString(), "xxxxx");
     const auto stoppedAt = std::chrono::steady_clock::now();
     TX_keys_interrupt(true);
     typist.join();
@@ -306,7 +281,7 @@ TEST_F(WaylandBackend, ModifiersHeldAcrossTypingAreLiftedAndPutBack)
     probe_->drain();
     TX_cs_keyDown(0x10);
     EXPECT_TRUE(typeUtf8("ok"));
-    EXPECT_EQ(typedBy(*probe_, 2).toStdString(), "ok");
+    EXPECT_EQ(probe_->typedText(2).toStdString(), "ok");
     TX_cs_keyPress(0x42);
     EXPECT_TRUE(probe_->waitForLine("text B")) << probe_->pending().join(" | ").toStdString();
     TX_cs_keyUp(0x10);
