@@ -64,5 +64,16 @@ int main(int argc, char** argv)
         return 2;
     target.setGeometry(QString(argv[2]).toInt(), QString(argv[3]).toInt(), 160, 100);
     target.show();
+    // Asks for the first paint again until it came: under a window manager
+    // that took the window over while it was being mapped, the first expose
+    // can be lost and nothing would ever say "ready".
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, [&] {
+        if (target.painted_)
+            repaint.stop();
+        else
+            target.update();
+    });
+    repaint.start(500);
     return app.exec();
 }
