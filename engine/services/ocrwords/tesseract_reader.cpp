@@ -3,9 +3,6 @@
 #include <tesseract/baseapi.h>
 #include <leptonica/allheaders.h>
 #include <tesseract/resultiterator.h>
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 #include <QCryptographicHash>
 #include <QtGlobal>
@@ -16,51 +13,16 @@
 #include <mutex>
 #include <optional>
 
+#include "engine_pool.h"
 #include "run_cache.h"
 
 namespace tavix::ocrwords {
 
 namespace {
 
-// One engine per language list, made on first use: loading chi_sim+eng takes
-// about half a second, recognising a screen much less. Calls are serialised:
-// one engine recognises one picture at a time.
-std::mutex engineMutex;
-
-tesseract::TessBaseAPI* engineFor(const QString& languages)
-{
-    static std::map<QString, std::unique_ptr<tesseract::TessBaseAPI>> engines;
-    auto found = engines.find(languages);
-    if (found != engines.end())
-        return found->second.get();
-    auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(nullptr, languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) != 0) {
-        qWarning(
-            "ocr: the Tesseract models for \"%s\" cannot be loaded (apt-get install "
-            "tesseract-ocr-chi-sim "
-            "tesseract-ocr-eng)",
-            qUtf8Printable(languages));
-        return nullptr;
-    }
-    // Sauvola's local threshold: dark text on coloured buttons and panels of
-    // different brightness, which one global threshold loses.
-    engine->SetVariable("thresholding_method", "2");
-    engine->SetVariable("debug_file", "/dev/null");
-    return engines.emplace(languages, std::move(engine)).first->second.get();
-}
-
-// Recognition runs on the calling thread alone, as the OCR program does:
-// Tesseract's OpenMP teams spin on a busy desktop and took four times the
-// processor time for the same text. OMP_THREAD_LIMIT is read once, when the
-// library loads, so the limit is set for this thread here; a limit the user
-// set is kept.
-void oneThreadHere()
-{
-#ifdef _OPENMP
-    if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT"))
-        omp_set_max_active_levels(0);
-#endif
-}
+// One call at a time reads with the engines: each reads one picture at a
+// time, and a call keeps all of them busy.
+std::mutex readingMutex;
 
 // Grey and enlarged: small screen fonts are below the character height the
 // models were trained on. Leptonica's linear interpolation keeps strokes
@@ -181,12 +143,20 @@ QByteArray pixelDigest(Pix* pix, const QRect& area)
     return hash.result();
 }
 
-// Reads `area` of the picture set in the engine as one line of text.
-std::vector<RunWord> readRun(tesseract::TessBaseAPI& engine, const QRect& area, Level level)
+// Reads `area` of `pix` as one line of text. The engine is given that area
+// alone: engines read side by side, each with only the run it reads.
+std::vector<RunWord> readRun(tesseract::TessBaseAPI& engine, Pix* pix, int resolution,
+                             const QRect& area, Level level)
 {
     std::vector<RunWord> words;
+    Box* box = boxCreate(area.x(), area.y(), area.width(), area.height());
+    const PixHandle run(box ? pixClipRectangle(pix, box, nullptr) : nullptr);
+    boxDestroy(&box);
+    if (!run)
+        return words;
+    engine.SetImage(run.get());
+    engine.SetSourceResolution(resolution);
     engine.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    engine.SetRectangle(area.x(), area.y(), area.width(), area.height());
     if (engine.Recognize(nullptr) != 0)
         return words;
     std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
@@ -198,10 +168,9 @@ std::vector<RunWord> readRun(tesseract::TessBaseAPI& engine, const QRect& area, 
         int left = 0, top = 0, right = 0, bottom = 0;
         if (it->Empty(unit) || !it->BoundingBox(unit, &left, &top, &right, &bottom))
             continue;
-        words.push_back(
-            {takeText(it->GetUTF8Text(unit)),
-             QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(-area.topLeft()),
-             std::clamp(it->Confidence(unit) / 100.0, 0.0, 1.0)});
+        words.push_back({takeText(it->GetUTF8Text(unit)),
+                         QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
+                         std::clamp(it->Confidence(unit) / 100.0, 0.0, 1.0)});
     } while (it->Next(unit));
     return words;
 }
@@ -280,30 +249,45 @@ std::optional<std::vector<Word>> readWords(const QImage& picture, const QString&
         return std::nullopt;
     }
     const QRect whole(0, 0, int(pixGetWidth(pix.get())), int(pixGetHeight(pix.get())));
-    std::lock_guard<std::mutex> lock(engineMutex);
-    tesseract::TessBaseAPI* engine = engineFor(languages);
-    if (!engine)
+    std::lock_guard<std::mutex> lock(readingMutex);
+    static EnginePool engines;
+    tesseract::TessBaseAPI* layout = engines.first(languages);
+    if (!layout)
         return std::nullopt;
     static RunCache cache(kRunsKept);
-    oneThreadHere();
-    engine->SetImage(pix.get());
-    engine->SetSourceResolution(int(96 * scale));
+    const int resolution = int(96 * scale);
+    layout->SetImage(pix.get());
+    layout->SetSourceResolution(resolution);
+    const std::vector<QRect> runs = runsOf(textLines(*layout));
+    layout->Clear();
+
+    // Runs read before come from the cache; the others are read side by side.
     const QString how =
         QStringLiteral("%1 %2 %3")
             .arg(languages, level == Level::Word ? QStringLiteral("word") : QStringLiteral("line"))
             .arg(scale);
-    const std::vector<QRect> runs = runsOf(textLines(*engine));
+    std::vector<QRect> areas(runs.size());
+    std::vector<std::string> keys(runs.size());
+    std::vector<std::optional<std::vector<RunWord>>> read(runs.size());
+    std::vector<int> unread;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        const QRect area = readingArea(runs, i).intersected(whole);
-        const std::string key = RunCache::key(pixelDigest(pix.get(), area), how);
-        std::optional<std::vector<RunWord>> read = cache.find(key);
-        if (!read) {
-            read = readRun(*engine, area, level);
-            cache.store(key, *read);
-        }
-        addRun(*read, area.topLeft(), scale, int(i), &words);
+        areas[i] = readingArea(runs, i).intersected(whole);
+        keys[i] = RunCache::key(pixelDigest(pix.get(), areas[i]), how);
+        read[i] = cache.find(keys[i]);
+        if (!read[i])
+            unread.push_back(int(i));
     }
-    engine->Clear();
+    engines.forEach(languages, int(unread.size()), [&](tesseract::TessBaseAPI& engine, int index) {
+        const int run = unread[index];
+        read[run] = readRun(engine, pix.get(), resolution, areas[run], level);
+    });
+
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (!read[i])
+            continue;  // an engine that could not be loaded left it
+        addRun(*read[i], areas[i].topLeft(), scale, int(i), &words);
+        cache.store(keys[i], std::move(*read[i]));
+    }
     sortInReadingOrder(&words);
     return words;
 }
