@@ -16,6 +16,12 @@ slice=${2:-300}
 folder=$(realpath -m "${3:-/tmp/tavix-fuzz-campaign}")
 mkdir -p "$folder/rounds"
 export TAVIX_FUZZ_BUILD_DIR=$folder/build
+# A build folder configured from another checkout is configured afresh; its
+# corpora and findings stay.
+if [ -f "$TAVIX_FUZZ_BUILD_DIR/CMakeCache.txt" ] &&
+  ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$TAVIX_FUZZ_BUILD_DIR/CMakeCache.txt"; then
+  rm -rf "$TAVIX_FUZZ_BUILD_DIR/CMakeCache.txt" "$TAVIX_FUZZ_BUILD_DIR/CMakeFiles"
+fi
 
 # Per target over every finished round: executions summed, the speed over the
 # time run, and the largest coverage and features reached.
@@ -41,7 +47,8 @@ summary() {
     }' | sort
 }
 
-round=0
+# A campaign may go on in a folder an earlier one grew: its rounds are kept.
+round=$(find "$folder/rounds" -mindepth 1 -maxdepth 1 -type d | wc -l)
 while [ "$(date +%s)" -lt "$until_epoch" ]; do
   round=$((round + 1))
   left=$(( (until_epoch - $(date +%s)) * $(nproc) / 12 ))
