@@ -1,6 +1,7 @@
 #include "web_request.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 30000;
 constexpr qint64 kBodyLimit = qint64(64) << 20;
+constexpr int kMostRedirects = 20;
 
 struct Options {
     QList<QPair<QByteArray, QByteArray>> headers;
@@ -34,7 +37,7 @@ struct Options {
 // A request being waited for, as a stop from another thread sees it.
 struct Pending {
     QNetworkReply* reply = nullptr;
-    bool stopped = false;
+    std::atomic<bool> stopped{false};
 };
 
 std::mutex pendingMutex;
@@ -119,47 +122,114 @@ public:
                                    .arg(options_.saveTo, file_->errorString()));
         }
         QNetworkAccessManager manager;
-        QNetworkRequest request(parsed);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        for (const auto& [name, value] : options_.headers)
-            request.setRawHeader(name, value);
-        QEventLoop loop;
-        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
-        QNetworkReply* pending = reply.get();
-        QObject::connect(pending, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(pending, &QNetworkReply::readyRead, pending,
-                         [this, pending] { take(*pending); });
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, pending, [this, pending] {
-            timedOut_ = true;
-            pending->abort();
-        });
-        deadline.start(options_.timeoutMs);
-
-        Pending listed{pending, false};
+        QDeadlineTimer deadline(options_.timeoutMs);
+        Pending listed;
         {
             std::lock_guard<std::mutex> lock(pendingMutex);
             pendingRequests.insert(&listed);
         }
-        if (!reply->isFinished())
-            loop.exec();
+        QUrl address = parsed;
+        QByteArray verb = method;
+        QByteArray payload = body;
+        std::unique_ptr<QNetworkReply> reply;
+        for (int hop = 0;; ++hop) {
+            reply = exchange(manager, address, verb, payload, deadline, &listed);
+            const std::optional<QUrl> next = redirectTarget(*reply, address);
+            if (!next || listed.stopped || timedOut_)
+                break;
+            if (hop == kMostRedirects) {
+                redirectLoop_ = true;
+                break;
+            }
+            // As browsers do: a 303 asks for the new address with GET, and so
+            // does a 301 or 302 after a POST; 307 and 308 repeat the request.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if ((status == 303 && verb != "HEAD") || (status <= 302 && verb == "POST")) {
+                verb = "GET";
+                payload.clear();
+            }
+            address = *next;
+        }
         {
             std::lock_guard<std::mutex> lock(pendingMutex);
             pendingRequests.erase(&listed);
         }
-        take(*pending);
-        return result(*pending, listed.stopped);
+        return result(*reply, listed.stopped);
     }
 
 private:
     static bool success(int status) { return status >= 200 && status < 300; }
 
+    // Where a redirect answer sends the request next, if it is followed: not
+    // from https to plain http. Redirects are followed here, each with a
+    // reply of its own, so the answer's headers are the last response's
+    // alone (Qt's own following joined a redirect's headers to them).
+    static std::optional<QUrl> redirectTarget(QNetworkReply& reply, const QUrl& from)
+    {
+        const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray location = reply.rawHeader("Location");
+        if (!isRedirect(status) || location.isEmpty())
+            return std::nullopt;
+        const QUrl next = from.resolved(QUrl::fromEncoded(location));
+        const QString scheme = next.scheme().toLower();
+        if (!next.isValid()
+            || (scheme != QLatin1String("https")
+                && (scheme != QLatin1String("http")
+                    || from.scheme().toLower() == QLatin1String("https"))))
+            return std::nullopt;
+        return next;
+    }
+
+    static bool isRedirect(int status)
+    {
+        return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    }
+
+    // One request and its answer, waited for until `deadline` or a stop.
+    std::unique_ptr<QNetworkReply> exchange(QNetworkAccessManager& manager, const QUrl& address,
+                                            const QByteArray& verb, const QByteArray& payload,
+                                            const QDeadlineTimer& deadline, Pending* listed)
+    {
+        QNetworkRequest request(address);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
+        for (const auto& [name, value] : options_.headers)
+            request.setRawHeader(name, value);
+        QEventLoop loop;
+        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, verb, payload));
+        QNetworkReply* pending = reply.get();
+        QObject::connect(pending, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(pending, &QNetworkReply::readyRead, pending,
+                         [this, pending] { take(*pending); });
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, pending, [this, pending] {
+            timedOut_ = true;
+            pending->abort();
+        });
+        timer.start(int(std::max<qint64>(0, deadline.remainingTime())));
+        {
+            std::lock_guard<std::mutex> lock(pendingMutex);
+            listed->reply = pending;
+            if (listed->stopped)
+                pending->abort();
+        }
+        if (!reply->isFinished())
+            loop.exec();
+        {
+            std::lock_guard<std::mutex> lock(pendingMutex);
+            listed->reply = nullptr;
+        }
+        take(*pending);
+        return reply;
+    }
+
     void take(QNetworkReply& reply)
     {
         const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray bytes = reply.readAll();
+        if (isRedirect(status) && reply.hasRawHeader("Location"))
+            return;  // a redirect's own body is not the answer
         if (file_ && success(status)) {
             if (file_->write(bytes) != bytes.size() && !writeFailed_) {
                 writeFailed_ = true;
@@ -184,6 +254,8 @@ private:
             error = QStringLiteral("stopped");
         else if (timedOut_)
             error = QStringLiteral("no complete answer within %1 ms").arg(options_.timeoutMs);
+        else if (redirectLoop_)
+            error = QStringLiteral("more than %1 redirects").arg(kMostRedirects);
         else if (tooLarge_)
             error = QStringLiteral("the answer is larger than %1 MiB").arg(kBodyLimit >> 20);
         else if (writeFailed_)
@@ -219,6 +291,7 @@ private:
     QByteArray body_;
     bool timedOut_ = false;
     bool tooLarge_ = false;
+    bool redirectLoop_ = false;
     bool writeFailed_ = false;
 };
 
@@ -250,9 +323,11 @@ int stopAll()
             continue;
         pending->stopped = true;
         QNetworkReply* reply = pending->reply;
-        // On the reply's own thread, whose loop is waiting for it.
-        QMetaObject::invokeMethod(
-            reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+        // On the reply's own thread, whose loop is waiting for it; between
+        // two redirects, the next request sees the flag.
+        if (reply)
+            QMetaObject::invokeMethod(
+                reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
         ++count;
     }
     return count;

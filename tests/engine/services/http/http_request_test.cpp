@@ -67,6 +67,35 @@ TEST_F(Http, StatusCodesHeadersAndRedirects)
               QString::fromUtf8(u8"中文"));
 }
 
+// Each redirect is followed as browsers do, and the answer is the last
+// response's alone: its headers (the redirect's own Content-Type once came
+// joined to them) and its body.
+TEST_F(Http, RedirectsAnswerWithTheLastResponse)
+{
+    struct Case {
+        int status;
+        const char* method;
+        const char* methodSeen;
+        const char* bodySeen;
+    };
+    for (const Case& c : {Case{301, "POST", "GET", ""}, Case{302, "POST", "GET", ""},
+                          Case{303, "PUT", "GET", ""}, Case{307, "POST", "POST", "data"},
+                          Case{308, "PUT", "PUT", "data"}, Case{302, "PUT", "PUT", "data"}}) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.method);
+        const QJsonObject answer =
+            request(c.method, server->url(QStringLiteral("/moved/%1/echo").arg(c.status)), "data");
+        EXPECT_EQ(answer["status"].toInt(), 200);
+        EXPECT_EQ(answer["headers"].toObject()["content-type"].toString(), "application/json");
+        const QJsonObject seen =
+            QJsonDocument::fromJson(answer["body"].toString().toUtf8()).object();
+        EXPECT_EQ(seen["method"].toString(), c.methodSeen);
+        EXPECT_EQ(seen["body"].toString(), c.bodySeen);
+    }
+    const QJsonObject loop = request("GET", server->url("/loop"));
+    EXPECT_EQ(loop["status"].toInt(), 0);
+    EXPECT_EQ(loop["error"].toString(), "more than 20 redirects");
+}
+
 TEST_F(Http, BodiesAndHeadersGoOut)
 {
     const QJsonObject echo = request(

@@ -10,6 +10,8 @@ standard input closes.
   /echo           answers with a JSON object describing the request
   /big/<n>        n bytes of "b"
   /redirect       302 to /json
+  /moved/<n>/<p>  status n to /<p>
+  /loop           302 to itself
   /hang           reads the request and never answers
 """
 import json
@@ -58,6 +60,11 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(200, b"b" * int(path.split("/")[2]), "application/octet-stream")
         elif path == "/redirect":
             self.reply(302, "moved", extra=[("Location", "/json")])
+        elif path.startswith("/moved/"):
+            _, _, code, target = path.split("/", 3)
+            self.reply(int(code), "moved", extra=[("Location", "/" + target)])
+        elif path == "/loop":
+            self.reply(302, "again", extra=[("Location", "/loop")])
         elif path == "/hang":
             time.sleep(60)
         else:
