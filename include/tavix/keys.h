@@ -7,10 +7,14 @@
 TX_BEGIN_DECLS
 
 /* Types `text` (UTF-8; null counts as empty) into the focused window as key
- * strokes, whatever the keyboard layout, without touching the clipboard:
+ * strokes, whatever the keyboard layout, without touching the clipboard
+ * (but on GNOME, see below):
  * "\n", "\r\n" and "\r" are each one Return, "\t" is Tab, other control
  * characters are left out. Characters the layout lacks are typed through a
- * spare key bound to them for the while (X11) or as Unicode input (Windows).
+ * spare key bound to them for the while (X11) or as Unicode input (Windows);
+ * on GNOME, where Mutter types only the layout's keys, such text is pasted
+ * whole through the clipboard with Ctrl+V, and the clipboard's earlier text
+ * is put back.
  * Modifier keys held down meanwhile are lifted for it and pressed again
  * afterwards. `delayMs` (negative counts as 0) pauses after each character.
  * True when every character was typed; false with a log line for text that

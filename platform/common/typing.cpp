@@ -20,6 +20,27 @@ bool isLatin1Keysym(char32_t c)
 
 }  // namespace
 
+std::string encodeUtf8(char32_t character)
+{
+    std::string bytes;
+    if (character < 0x80) {
+        bytes += char(character);
+    } else if (character < 0x800) {
+        bytes += char(0xC0 | (character >> 6));
+        bytes += char(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        bytes += char(0xE0 | (character >> 12));
+        bytes += char(0x80 | ((character >> 6) & 0x3F));
+        bytes += char(0x80 | (character & 0x3F));
+    } else {
+        bytes += char(0xF0 | (character >> 18));
+        bytes += char(0x80 | ((character >> 12) & 0x3F));
+        bytes += char(0x80 | ((character >> 6) & 0x3F));
+        bytes += char(0x80 | (character & 0x3F));
+    }
+    return bytes;
+}
+
 std::optional<std::u32string> decodeUtf8(std::string_view text)
 {
     std::u32string out;

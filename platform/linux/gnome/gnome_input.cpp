@@ -117,24 +117,13 @@ int Input::typeText(const std::vector<typing::Unit>& units, int delayMs,
     const std::vector<typing::Step> steps = typing::plan(
         units, [this](unsigned long keysym) { return keymap_->position(std::uint32_t(keysym)); },
         {});
-    // Mutter has no key to bind a missing character to: the text is refused
-    // whole rather than typed in part.
-    for (const typing::Step& step : steps) {
-        if (step.kind != typing::Step::Missing)
-            continue;
-        char code[24];
-        std::snprintf(code, sizeof code, "keysym 0x%lx", step.keysym);
-        for (const typing::Unit& unit : units)
-            if (typing::keysymFor(unit) == step.keysym)
-                std::snprintf(code, sizeof code, "U+%04X", unsigned(unit.character));
-        logLine(std::string("GNOME: text not typed: ") + code
-                + " is on no key of the keyboard layout, and Mutter's remote-desktop interface"
-                  " types only the layout's keys");
-        return 0;
-    }
+    // Mutter has no key to bind a missing character to: such text goes whole
+    // through the clipboard, never typed in part.
+    for (const typing::Step& step : steps)
+        if (step.kind == typing::Step::Missing)
+            return paste(units, step.keysym, stop);
     // The text is typed as it is, not as the held modifiers would change it.
-    for (std::uint32_t modifier : heldModifiers_)
-        key(modifier, false);
+    liftHeldModifiers(true);
     int typed = 0;
     for (const typing::Step& step : steps) {
         if (step.kind != typing::Step::Strike)
@@ -157,9 +146,74 @@ int Input::typeText(const std::vector<typing::Unit>& units, int delayMs,
         if (delayMs > 0)
             typing::pauseUnlessStopped(delayMs, stop);
     }
-    for (std::uint32_t modifier : heldModifiers_)
-        key(modifier, true);
+    liftHeldModifiers(false);
     return typed;
+}
+
+void Input::liftHeldModifiers(bool lift)
+{
+    for (std::uint32_t modifier : heldModifiers_)
+        key(modifier, !lift);
+}
+
+int Input::paste(const std::vector<typing::Unit>& units, unsigned long missingKeysym,
+                 const std::atomic<bool>* stop)
+{
+    char named[24];
+    std::snprintf(named, sizeof named, "keysym 0x%lx", missingKeysym);
+    std::string text;
+    for (const typing::Unit& unit : units) {
+        if (typing::keysymFor(unit) == missingKeysym)
+            std::snprintf(named, sizeof named, "U+%04X", unsigned(unit.character));
+        const char32_t character = unit.virtualKey == 0x0D ? U'\n'
+            : unit.virtualKey == 0x09                      ? U'\t'
+                                                           : unit.character;
+        text += typing::encodeUtf8(character);
+    }
+    const std::optional<typing::KeyPosition> v = keymap_->position(0x76 /* XK_v */);
+    const std::optional<typing::KeyPosition> control = keymap_->position(0xffe3 /* XK_Control_L */);
+    MutterClipboard* clipboard = session_.clipboard();
+    if (!clipboard || !v || !control) {
+        logLine(std::string("GNOME: text not typed: ") + named
+                + " is on no key of the keyboard layout, Mutter's remote-desktop interface types"
+                  " only the layout's keys, and the clipboard "
+                + (clipboard ? "cannot be pasted with this layout's Control and V keys"
+                             : "is refused"));
+        return 0;
+    }
+    if (typing::stopped(stop))
+        return 0;
+    // The clipboard's text is put back afterwards; other content is not.
+    const std::optional<std::string> earlier = clipboard->text();
+    if (!clipboard->offer(text))
+        return 0;
+    logLine(std::string("GNOME: text pasted with Ctrl+V: ") + named
+            + " is on no key of the keyboard layout, which Mutter types with");
+    // Mutter keeps a copy of text put on the clipboard: it asks for it with
+    // the change of owner, and that read ends before the keys go, so that the
+    // window's read is told from it.
+    clipboard->settle(std::chrono::milliseconds(50), std::chrono::seconds(2));
+    const std::uint64_t before = clipboard->reads();
+    liftHeldModifiers(true);
+    const std::uint32_t controlKey = control->keycode - kEvdevOffset;
+    const std::uint32_t vKey = v->keycode - kEvdevOffset;
+    bool sent = key(controlKey, true) && key(vKey, true) && key(vKey, false);
+    sent = key(controlKey, false) && sent;
+    liftHeldModifiers(false);
+    const bool taken = sent && clipboard->waitForRead(before, std::chrono::seconds(2));
+    // The window reads what it was handed on a loop of its own: a new owner
+    // of the clipboard at once would cut that read short.
+    if (earlier)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (earlier)
+        clipboard->offer(*earlier);
+    if (!taken) {
+        logLine(
+            "GNOME: the pasted text was not taken: no window with the keyboard focus read"
+            " the clipboard within 2 s");
+        return 0;
+    }
+    return int(units.size());
 }
 
 }  // namespace tavix::platform::gnome

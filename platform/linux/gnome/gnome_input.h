@@ -30,6 +30,12 @@ public:
 private:
     explicit Input(MutterSession& session) : session_(session) {}
     bool key(std::uint32_t evdev, bool down);
+    // Lifts the modifier keys the script holds (true), or puts them back.
+    void liftHeldModifiers(bool lift);
+    // Text with a character the layout lacks (`missingKeysym`), pasted whole
+    // with Ctrl+V through the clipboard, whose earlier text is put back.
+    int paste(const std::vector<typing::Unit>& units, unsigned long missingKeysym,
+              const std::atomic<bool>* stop);
 
     MutterSession& session_;
     // Where the pointer is, in desktop pixels, for relative moves.

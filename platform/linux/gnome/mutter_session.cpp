@@ -82,6 +82,8 @@ MutterSession* MutterSession::instance()
 
 MutterSession::~MutterSession()
 {
+    // Its thread serves the clipboard over our connection: it ends first.
+    clipboard_.reset();
     if (bus_) {
         for (unsigned id : subscriptions_)
             if (id)
@@ -303,6 +305,14 @@ bool MutterSession::alive()
     if (!ended_ && g_dbus_connection_is_closed(bus_))
         markEnded("the session bus closed our connection");
     return !ended_;
+}
+
+MutterClipboard* MutterSession::clipboard()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!clipboard_ && !ended_)
+        clipboard_ = MutterClipboard::enable(bus_, sessionPath_);
+    return clipboard_.get();
 }
 
 bool MutterSession::responsive()

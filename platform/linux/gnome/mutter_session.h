@@ -8,9 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "mutter_clipboard.h"
 #include "tavix/platform/geometry.h"
 
 typedef struct _GDBusConnection GDBusConnection;
@@ -47,6 +49,10 @@ public:
     // stop too): after a call timed out, a ping must be answered first.
     bool responsive();
 
+    // The session's clipboard, enabled on first use; null, with a log line,
+    // when Mutter refuses it or the session has ended.
+    MutterClipboard* clipboard();
+
     // False once the session has ended (Mutter closed it or left the bus);
     // said once in the log.
     bool alive();
@@ -76,6 +82,7 @@ private:
     std::atomic<std::chrono::steady_clock::rep> lastInput_{0};
     std::string endReason_;
     unsigned subscriptions_[3] = {0, 0, 0};
+    std::unique_ptr<MutterClipboard> clipboard_;
 
     friend struct MutterSignals;
 };

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -21,6 +24,7 @@
 #include "tavix/platform/session.h"
 #include "tavix/platform/toplevels.h"
 #include "tavix/platform/typing.h"
+#include "gtk_field.h"
 #include "log_capture.h"
 #include "tavix.h"
 
@@ -319,27 +323,41 @@ TEST_F(GnomeBackend, StoppedTypingEndsPartWay)
 }
 
 // Mutter 43 types a keysym only through a key of the active layout (the US
-// one here) and drops others with a warning of its own: such text is refused
-// whole, with the character named, and nothing of it arrives.
-TEST_F(GnomeBackend, TextBeyondTheLayoutIsRefusedWhole)
+// one here) and drops others with a warning of its own: such text goes whole
+// through the clipboard with Ctrl+V, into a real GTK field, and the text the
+// clipboard held before is put back.
+TEST_F(GnomeBackend, TextBeyondTheLayoutIsPastedAndTheClipboardKept)
 {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("GDK_BACKEND", "wayland");
+    QTemporaryDir runtime;  // GTK asks for a runtime folder of its own
+    if (environment.value("XDG_RUNTIME_DIR").isEmpty()) {
+        QFile::setPermissions(runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    }
+    GtkField field(false, 0, environment);
+    ASSERT_TRUE(field.ready()) << "the GTK field did not take the focus";
+    ASSERT_EQ(field.ask("copy"), QString());
     const struct {
         QString text;
         const char* named;
     } cases[] = {{QStringLiteral("你好，世界"), "U+4F60"},
                  {QStringLiteral("ok café"), "U+00E9"},
-                 {QStringLiteral("done ✓"), "U+2713"}};
+                 {QStringLiteral("done ✓ 完成"), "U+2713"}};
     for (const auto& c : cases) {
-        probe_->drain();
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_EQ(field.ask("clear"), QString());
         LogCapture log;
         const std::vector<platform::typing::Unit> units =
             platform::typing::units(*platform::typing::decodeUtf8(c.text.toStdString()));
-        EXPECT_EQ(platform::input().typeText(units, 0), 0);
+        EXPECT_EQ(platform::input().typeText(units, 0), int(units.size()));
         EXPECT_TRUE(log.contains(c.named)) << log.lines().join(" | ").toStdString();
-        EXPECT_FALSE(
-            probe_->waitFor([](const QString& line) { return line.startsWith("key "); }, 300))
-            << probe_->pending().join(" | ").toStdString();
+        std::optional<QString> got;
+        QTest::qWaitFor([&] { return (got = field.ask("text")) == c.text; }, 5000);
+        EXPECT_EQ(got.value_or("(no answer)").toStdString(), c.text.toStdString());
     }
+    EXPECT_EQ(field.ask("paste"), QStringLiteral("copied 1"));
 }
 
 TEST_F(GnomeBackend, ModifiersHeldAcrossTypingAreLiftedAndPutBack)

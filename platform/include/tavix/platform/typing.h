@@ -28,6 +28,8 @@ struct Unit {
 // The code points of UTF-8 text; nothing for malformed text (overlong forms,
 // surrogates, values above U+10FFFF, cut sequences).
 std::optional<std::u32string> decodeUtf8(std::string_view text);
+// `character` in UTF-8 (a valid code point, as decodeUtf8 gives).
+std::string encodeUtf8(char32_t character);
 
 // What is typed for `text`: "\r\n", "\r" and "\n" each become one Return,
 // "\t" Tab; other control characters (below U+0020, U+007F) are left out,

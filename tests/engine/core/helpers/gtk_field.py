@@ -2,7 +2,8 @@
 # A GTK window with one text field (an entry, or a text view with "multi"),
 # focused. Prints "ready" once it can take keys; then answers on standard
 # output, one JSON line [id, text] each, the commands "text ID" (the field's
-# text) and "clear ID" (empties the field). Every key it gets and every change
+# text), "clear ID" (empties the field), "copy ID" (puts "copied ID" on the
+# clipboard) and "paste ID" (answers the clipboard's text instead). Every key it gets and every change
 # of the keyboard map it hears of goes to standard error, with the time.
 # GTK_FIELD_MAP_DELAY=S makes it take S seconds over each change of the
 # keyboard map, as a busy program does.
@@ -50,6 +51,13 @@ def on_command(source, condition):
     command, _, ident = line.strip().partition(" ")
     if command == "clear":
         clear()
+    clipboard = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD)
+    if command == "copy":
+        clipboard.set_text("copied " + ident, -1)
+        clipboard.store()
+    if command == "paste":
+        print(json.dumps([ident, clipboard.wait_for_text()]), flush=True)
+        return True
     print(json.dumps([ident, text()]), flush=True)
     return True
 
