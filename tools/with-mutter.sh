@@ -4,6 +4,7 @@
 # bus, PipeWire and WirePlumber, then `mutter --headless --virtual-monitor
 # 1920x1080 --wayland --no-x11`, all as one unprivileged user (under root a
 # fixed one, TAVIX_MUTTER_UID, default 65534) with a runtime folder of its own.
+# TAVIX_MUTTER_MONITORS="1920x1080 1280x720" gives it several monitors.
 # The bus admits root as well, so that tests run as root may be its clients.
 # Exported to COMMAND: WAYLAND_DISPLAY, DBUS_SESSION_BUS_ADDRESS,
 # PIPEWIRE_REMOTE (absolute paths into that folder), TAVIX_MUTTER_DIR and
@@ -100,7 +101,11 @@ wait_for_socket "$dir/pipewire-0" "${pids[-1]}" || fail pipewire
 "${run_as[@]}" "${session_env[@]}" wireplumber >"$dir/wireplumber.log" 2>&1 &
 pids+=($!)
 
-"${run_as[@]}" "${session_env[@]}" mutter --headless --virtual-monitor 1920x1080 --wayland --no-x11 \
+monitors=()
+for size in ${TAVIX_MUTTER_MONITORS:-1920x1080}; do
+  monitors+=(--virtual-monitor "$size")
+done
+"${run_as[@]}" "${session_env[@]}" mutter --headless "${monitors[@]}" --wayland --no-x11 \
   --wayland-display=mutter-0 >"$dir/mutter.log" 2>&1 &
 pids+=($!)
 wait_for_socket "$dir/mutter-0" "${pids[-1]}" || fail mutter

@@ -137,7 +137,11 @@ std::vector<Rect> screens()
     // On X11 Qt reads the same RandR screens the backend would.
     if (chosen() == Backend::Gnome) {
         gnome::MutterSession* session = gnome::MutterSession::instance();
-        return session ? std::vector<Rect>{session->monitor()} : std::vector<Rect>{};
+        std::vector<Rect> areas;
+        if (session)
+            for (const Monitor& monitor : session->monitors())
+                areas.push_back(monitor.area);
+        return areas;
     }
     if (chosen() != Backend::Wlroots)
         return {};

@@ -48,12 +48,14 @@ bool Input::key(std::uint32_t evdev, bool down)
 
 void Input::setCursorPos(int x, int y)
 {
-    const Rect monitor = session_.monitor();
-    // The pointer stays on the recorded monitor, which the stream's coordinates span.
-    x_ = std::clamp(x, 0, std::max(monitor.width, 1) - 1);
-    y_ = std::clamp(y, 0, std::max(monitor.height, 1) - 1);
+    // Positions are given on the stream, which spans the monitors' bounding
+    // box: the pointer stays inside it.
+    const Rect recorded = session_.recorded();
+    x_ = std::clamp(x, recorded.x, recorded.x + std::max(recorded.width, 1) - 1);
+    y_ = std::clamp(y, recorded.y, recorded.y + std::max(recorded.height, 1) - 1);
     session_.notify("NotifyPointerMotionAbsolute",
-                    g_variant_new("(sdd)", session_.streamPath().c_str(), double(x_), double(y_)));
+                    g_variant_new("(sdd)", session_.streamPath().c_str(), double(x_ - recorded.x),
+                                  double(y_ - recorded.y)));
 }
 
 void Input::mouseEvent(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data,

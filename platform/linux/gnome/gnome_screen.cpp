@@ -68,26 +68,33 @@ bool Screen::ready()
     return true;
 }
 
+PixelBuffer Screen::copy(const Rect& area)
+{
+    if (!ready())
+        return {};
+    const Rect recorded = session_.recorded();
+    return frames_->copy(Rect{area.x - recorded.x, area.y - recorded.y, area.width, area.height});
+}
+
 PixelBuffer Screen::grab(const Rect& area)
 {
     const Rect monitor = session_.monitor();
     const Rect wanted = areaOnScreen(area, monitor.width, monitor.height);
-    if (wanted.isEmpty() || !ready())
+    if (wanted.isEmpty())
         return {};
-    return frames_->copy(wanted);
+    return copy(wanted);
 }
 
 std::vector<Monitor> Screen::monitors()
 {
-    return {Monitor{session_.monitor(), 1.0, true}};
+    return session_.monitors();
 }
 
 PixelBuffer Screen::grabDesktop(const Rect& area)
 {
-    // One monitor is recorded: the desktop is the primary screen.
-    if (area.isWholeScreen() || !session_.monitor().contains(area))
+    if (area.isWholeScreen() || !session_.recorded().contains(area))
         return {};
-    return grab(area);
+    return copy(area);
 }
 
 std::unique_ptr<ScreenChanges> Screen::watchChanges()

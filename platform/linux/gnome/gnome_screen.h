@@ -1,5 +1,5 @@
-// Grabs on GNOME: copies of the newest frame of the monitor's PipeWire
-// stream. Mutter sends a frame whenever the screen changes, so the newest
+// Grabs on GNOME: copies of the newest frame of the PipeWire stream of the
+// monitors. Mutter sends a frame whenever the screen changes, so the newest
 // one is the screen as it is; after input of ours a grab waits a moment for
 // the frame that shows its effect.
 #pragma once
@@ -29,6 +29,8 @@ private:
     }
     // False (logged) when the session or its stream has ended, or no frame comes.
     bool ready();
+    // `area` (desktop pixels, inside what the stream shows) of the newest frame.
+    PixelBuffer copy(const Rect& area);
 
     MutterSession& session_;
     std::unique_ptr<PipewireFrames> frames_;

@@ -3,10 +3,12 @@
 #include <gio/gio.h>
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "display_layout.h"
 #include "tavix/platform/log.h"
 
 namespace tavix::platform::gnome {
@@ -197,19 +199,8 @@ bool MutterSession::open(std::string* error)
     screenCastPath_ = path;
     g_variant_unref(reply);
 
-    // The primary monitor (an empty connector), without the pointer: a
-    // script's pictures never hold it.
-    GVariantBuilder record;
-    g_variant_builder_init(&record, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&record, "{sv}", "cursor-mode", g_variant_new_uint32(0));
-    reply = call(kScreenCast, screenCastPath_.c_str(), "org.gnome.Mutter.ScreenCast.Session",
-                 "RecordMonitor", g_variant_new("(sa{sv})", "", &record), "(o)", error,
-                 kSetUpTimeoutMs);
-    if (!reply)
+    if (!record(error))
         return false;
-    g_variant_get(reply, "(&o)", &path);
-    streamPath_ = path;
-    g_variant_unref(reply);
 
     g_main_context_push_thread_default(context_);
     subscriptions_[2] = g_dbus_connection_signal_subscribe(
@@ -273,13 +264,70 @@ bool MutterSession::open(std::string* error)
     g_variant_get(reply, "(v)", &parameters);
     g_variant_unref(reply);
     int width = 0, height = 0;
-    if (g_variant_lookup(parameters, "size", "(ii)", &width, &height))
-        monitor_ = Rect{0, 0, width, height};
+    g_variant_lookup(parameters, "size", "(ii)", &width, &height);
     g_variant_unref(parameters);
-    if (monitor_.isEmpty()) {
+    // An area's stream tells no size: it is the area asked for.
+    if (!monitors_.empty())
+        return true;
+    if (width <= 0 || height <= 0) {
         *error = "the monitor's stream tells no size";
         return false;
     }
+    monitor_ = Rect{0, 0, width, height};
+    monitors_ = {Monitor{monitor_, 1.0, true}};
+    recorded_ = monitor_;
+    return true;
+}
+
+bool MutterSession::record(std::string* error)
+{
+    // Without the pointer: a script's pictures never hold it.
+    GVariantBuilder properties;
+    g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&properties, "{sv}", "cursor-mode", g_variant_new_uint32(0));
+    std::string layoutError;
+    const std::vector<Monitor> layout = monitorLayout(bus_, kSetUpTimeoutMs, &layoutError);
+    GVariant* reply = nullptr;
+    if (layout.size() > 1) {
+        // One stream of the monitors' bounding box (parts between them are
+        // black), so that a grab across them is one copy and the pointer
+        // reaches each one through the stream's coordinates.
+        int left = layout[0].area.x, top = layout[0].area.y;
+        int right = left + layout[0].area.width, bottom = top + layout[0].area.height;
+        for (const Monitor& monitor : layout) {
+            left = std::min(left, monitor.area.x);
+            top = std::min(top, monitor.area.y);
+            right = std::max(right, monitor.area.x + monitor.area.width);
+            bottom = std::max(bottom, monitor.area.y + monitor.area.height);
+        }
+        reply =
+            call(kScreenCast, screenCastPath_.c_str(), "org.gnome.Mutter.ScreenCast.Session",
+                 "RecordArea",
+                 g_variant_new("(iiiia{sv})", left, top, right - left, bottom - top, &properties),
+                 "(o)", error, kSetUpTimeoutMs);
+        if (reply) {
+            // Desktop pixels have their origin at the primary's top left.
+            const int originX = layout[0].area.x, originY = layout[0].area.y;
+            for (Monitor monitor : layout) {
+                monitor.area.x -= originX;
+                monitor.area.y -= originY;
+                monitors_.push_back(monitor);
+            }
+            monitor_ = monitors_[0].area;
+            recorded_ = Rect{left - originX, top - originY, right - left, bottom - top};
+        }
+    } else {
+        // The primary monitor (an empty connector).
+        reply = call(kScreenCast, screenCastPath_.c_str(), "org.gnome.Mutter.ScreenCast.Session",
+                     "RecordMonitor", g_variant_new("(sa{sv})", "", &properties), "(o)", error,
+                     kSetUpTimeoutMs);
+    }
+    if (!reply)
+        return false;
+    const char* path = nullptr;
+    g_variant_get(reply, "(&o)", &path);
+    streamPath_ = path;
+    g_variant_unref(reply);
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The process's one remote-desktop session of Mutter, with a screen-cast
-// session linked to it that records the primary monitor: created on first
+// session linked to it that records every monitor: created on first
 // need and kept for the process's life. Mutter ends both when our D-Bus
 // connection closes, so a crash leaves nothing behind. Every call has a
 // deadline: a stopped or hung compositor fails a call within a second.
@@ -11,9 +11,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "mutter_clipboard.h"
 #include "tavix/platform/geometry.h"
+#include "tavix/platform/screen.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 typedef struct _GMainContext GMainContext;
@@ -33,8 +35,13 @@ public:
     // has ended, within a second.
     bool notify(const char* method, GVariant* parameters);
 
-    // The recorded monitor in desktop pixels (the primary: origin 0, 0).
+    // The primary monitor in desktop pixels (origin 0, 0).
     Rect monitor() const { return monitor_; }
+    // Every monitor, primary first, in desktop pixels.
+    const std::vector<Monitor>& monitors() const { return monitors_; }
+    // What the stream shows, in desktop pixels: the bounding box of the
+    // monitors. The stream's pixel (0, 0) is this rectangle's top left.
+    Rect recorded() const { return recorded_; }
     const std::string& streamPath() const { return streamPath_; }
     std::uint32_t pipewireNode() const { return node_; }
 
@@ -60,6 +67,8 @@ public:
 private:
     MutterSession() = default;
     bool open(std::string* error);
+    // Asks for the stream of every monitor; its path in streamPath_.
+    bool record(std::string* error);
     GVariant* call(const char* destination, const char* path, const char* interface,
                    const char* method, GVariant* parameters, const char* replyType,
                    std::string* error, int timeoutMs);
@@ -74,6 +83,8 @@ private:
     std::string streamPath_;
     std::uint32_t node_ = 0;
     Rect monitor_;
+    std::vector<Monitor> monitors_;
+    Rect recorded_;
     std::atomic<bool> ended_{false};
     // Set when a call timed out, cleared by one that was answered: later
     // calls wait less, so that a hung compositor fails each input call within

@@ -112,9 +112,16 @@ ProbeClient::ProbeClient(const QString& title, const QStringList& options)
         platform::input().setCursorPos(1919, 1079);
         QElapsedTimer clock;
         clock.start();
+        // Mutter places a new window on the monitor that holds the pointer:
+        // it is looked for on all of them.
+        QRect desktop;
+        for (const platform::Monitor& monitor : screen->monitors())
+            desktop |=
+                QRect(monitor.area.x, monitor.area.y, monitor.area.width, monitor.area.height);
         while (!ready_ && clock.elapsed() < 10000) {
-            const platform::PixelBuffer grab = screen->grab();
-            rect_ = grab.isNull() ? QRect() : probeInGrab(grab);
+            const platform::PixelBuffer grab =
+                screen->grabDesktop({desktop.x(), desktop.y(), desktop.width(), desktop.height()});
+            rect_ = grab.isNull() ? QRect() : probeInGrab(grab).translated(desktop.topLeft());
             if (rect_.isNull()) {
                 QThread::msleep(10);
                 continue;
