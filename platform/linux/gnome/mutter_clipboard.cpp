@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -49,6 +50,8 @@ int waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline
 
 bool writeAll(int fd, const std::string& bytes)
 {
+    // A reader that stops midway must not hold the writer past the deadline.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     const auto deadline = std::chrono::steady_clock::now() + kTransferTime;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -83,15 +86,29 @@ std::optional<std::string> readAll(int fd)
     }
 }
 
-// The file descriptor a call answered with ("(h)"), or -1 with the reason.
-int fdOf(GVariant* reply, GUnixFDList* list, std::string* error)
+// Calls `method` of the session, which answers with a file descriptor
+// ("(h)"); -1 with the reason in `error`.
+int callForDescriptor(GDBusConnection* bus, const std::string& sessionPath, const char* method,
+                      GVariant* parameters, std::string* error)
 {
+    GUnixFDList* list = nullptr;
+    GError* failure = nullptr;
+    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+        bus, kRemoteDesktop, sessionPath.c_str(), kSessionInterface, method, parameters,
+        G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &list,
+        nullptr, &failure);
+    if (!reply) {
+        *error = messageOf(failure);
+        return -1;
+    }
     gint32 index = -1;
     g_variant_get(reply, "(h)", &index);
-    GError* failure = nullptr;
+    g_variant_unref(reply);
     const int fd = list ? g_unix_fd_list_get(list, index, &failure) : -1;
     if (fd < 0)
         *error = list ? messageOf(failure) : "no descriptor came with the answer";
+    if (list)
+        g_object_unref(list);
     return fd;
 }
 
@@ -187,26 +204,14 @@ void MutterClipboard::serve(const char* mimeType, std::uint32_t serial)
     bool done = false;
     std::string error = "nothing is offered";
     if (text) {
-        GUnixFDList* fds = nullptr;
-        GError* failure = nullptr;
-        GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
-            bus_, kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, "SelectionWrite",
-            g_variant_new("(u)", serial), G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-            kCallTimeoutMs, nullptr, &fds, nullptr, &failure);
-        if (reply) {
-            const int fd = fdOf(reply, fds, &error);
-            if (fd >= 0) {
-                done = writeAll(fd, *text);
-                close(fd);
-                if (!done)
-                    error = "the program did not take the text";
-            }
-            g_variant_unref(reply);
-        } else {
-            error = messageOf(failure);
+        const int fd = callForDescriptor(bus_, sessionPath_, "SelectionWrite",
+                                         g_variant_new("(u)", serial), &error);
+        if (fd >= 0) {
+            done = writeAll(fd, *text);
+            close(fd);
+            if (!done)
+                error = "the program did not take the text";
         }
-        if (fds)
-            g_object_unref(fds);
     }
     GVariant* reply = g_dbus_connection_call_sync(
         bus_, kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, "SelectionWriteDone",
@@ -241,22 +246,11 @@ std::optional<std::string> MutterClipboard::text()
         if (owner_ && offered_)
             return offered_;
     }
+    // No owner, or no text among its types: no descriptor.
     for (const char* type : {"text/plain;charset=utf-8", "UTF8_STRING"}) {
-        GUnixFDList* fds = nullptr;
-        GError* failure = nullptr;
-        GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
-            bus_, kRemoteDesktop, sessionPath_.c_str(), kSessionInterface, "SelectionRead",
-            g_variant_new("(s)", type), G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-            kCallTimeoutMs, nullptr, &fds, nullptr, &failure);
-        if (!reply) {
-            g_clear_error(&failure);  // no owner, or no text among its types
-            continue;
-        }
         std::string error;
-        const int fd = fdOf(reply, fds, &error);
-        g_variant_unref(reply);
-        if (fds)
-            g_object_unref(fds);
+        const int fd = callForDescriptor(bus_, sessionPath_, "SelectionRead",
+                                         g_variant_new("(s)", type), &error);
         if (fd < 0)
             continue;
         std::optional<std::string> text = readAll(fd);
