@@ -4,7 +4,8 @@
 // (what a script that looks twice sees) and on a screen whose every line is new
 // (all text read afresh). The first call, which loads the models, separately;
 // ocr.findText on that screen; and how much of the text was read right, so that
-// speed is not bought with misses.
+// speed is not bought with misses. Last, a sparse screen (sixteen labels far
+// apart, as dialogs show them) read afresh each time, next to the program.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
@@ -34,11 +35,13 @@ constexpr int kLines = 40;
 constexpr int kPadding = 10;
 
 QLabel* screen = nullptr;
+QWidget* sparseScreen = nullptr;  // a dialog-like screen: a few labels far apart
 QString picturePath;
 QStringList shownLines;
 int screensShown = 0;
 std::vector<double> programSeconds;     // wall time of each run of the program
 std::vector<double> programCpuSeconds;  // its processor time
+std::vector<double> sparseProgramSeconds;  // the program on the sparse screen
 
 QStringList linesOf(int variant)
 {
@@ -190,6 +193,61 @@ void findText(benchmark::State& state)
     }
 }
 
+// The sparse screen with labels never shown before: button and field labels
+// spread over the screen, as automation meets them.
+void showSparse(int variant)
+{
+    const QStringList words = {QStringLiteral("确定"),     QStringLiteral("取消"),
+                               QStringLiteral("Save"),     QStringLiteral("Open file"),
+                               QStringLiteral("打开文件"), QStringLiteral("Settings"),
+                               QStringLiteral("帮助"),     QStringLiteral("Next")};
+    const QList<QLabel*> labels = sparseScreen->findChildren<QLabel*>();
+    for (int i = 0; i < labels.size(); ++i) {
+        labels[i]->setText(QStringLiteral("%1 %2")
+                               .arg(words[(i + variant) % words.size()])
+                               .arg(variant * 100 + i));
+        labels[i]->adjustSize();
+    }
+    sparseScreen->raise();
+    QTest::qWait(300);
+}
+
+void sparseProgram(benchmark::State& state)
+{
+    showSparse(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sparse.png"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    const QByteArray name = path.toUtf8();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(TX_ocr_imgTextPath(name.constData()));
+        sparseProgramSeconds.push_back(timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void sparseScreenWordsNewText(benchmark::State& state)
+{
+    int variant = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        showSparse(++variant);
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        const char* json = TX_ocrwords_screenWords(0, 0, 0, 0, nullptr);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (!json) {
+            state.SkipWithError("no words");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        state.counters["x_program"] = seconds / median(sparseProgramSeconds);
+        state.counters["words"] = QJsonDocument::fromJson(json).array().size();
+    }
+}
+
 BENCHMARK(tesseractProgram)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -214,6 +272,19 @@ BENCHMARK(findText)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
+// Last: they show the sparse screen over the screen of text.
+BENCHMARK(sparseProgram)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(sparseScreenWordsNewText)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
 
 }  // namespace
 
@@ -231,6 +302,18 @@ int main(int argc, char** argv)
         QStringLiteral("background: white; color: black; padding: %1px").arg(kPadding));
     label.setWindowFlags(Qt::FramelessWindowHint);
     label.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    QWidget sparse;
+    sparseScreen = &sparse;
+    sparse.setStyleSheet(QStringLiteral("background: white; color: black"));
+    sparse.setWindowFlags(Qt::FramelessWindowHint);
+    sparse.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    // Sixteen labels on a loose grid, each row shifted: far from each other.
+    for (int i = 0; i < 16; ++i) {
+        auto* item = new QLabel(&sparse);
+        item->setFont(font);
+        item->move(120 + (i % 4) * 440 + (i / 4) * 60, 90 + (i / 4) * 250);
+    }
+    sparse.show();  // under the screen of text until the sparse benchmarks
     label.show();
     if (!QTest::qWaitForWindowExposed(&label)) {
         std::fprintf(stderr, "ocr_words_bench: no display\n");
