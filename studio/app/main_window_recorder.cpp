@@ -25,7 +25,9 @@ void MainWindow::on_btRpa_clicked()
     palette.setColor(QPalette::Window, QColor(QStringLiteral("#e8eaf6")));
     recorder->setPalette(palette);
     recorder->setAutoFillBackground(true);
-    recorder->setStopKey(StopKey::label(), StopKey::virtualKeys());
+    // The hint names the stop key only where the desktop gave it to us.
+    recorder->setStopKey(stopKey_ && stopKey_->isActive() ? StopKey::label() : QString(),
+                         StopKey::virtualKeys());
     // At the right edge of the primary screen's free area, 80 pixels down;
     // the frame a window manager adds afterwards is kept inside the screen.
     const QScreen* screen = QGuiApplication::primaryScreen();

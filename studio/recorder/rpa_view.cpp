@@ -144,8 +144,9 @@ void RpaView::setStopKey(const QString& label, const QVector<quint32>& keys)
         hint->setObjectName(QStringLiteral("stopKeyHint"));
         statusbar->addWidget(hint);
     }
-    hint->setText(QStringLiteral("或按 %1 结束").arg(label));
-    hint->setToolTip(QStringLiteral("全局停止键 %1 也可结束录制").arg(label));
+    hint->setText(label.isEmpty() ? QString() : QStringLiteral("或按 %1 结束").arg(label));
+    hint->setToolTip(label.isEmpty() ? QString()
+                                     : QStringLiteral("全局停止键 %1 也可结束录制").arg(label));
 }
 
 void RpaView::UpdateCapslockTip(int keyCode, int x, int y, bool downOrUp)

@@ -34,7 +34,8 @@ public slots:
     void stopByKey();
 
 public:
-    // Offers the global stop key `label` (virtual keys `keys`) for ending a recording.
+    // Offers the global stop key `label` (virtual keys `keys`) for ending a
+    // recording; an empty label (the desktop gave no stop key) shows no hint.
     void setStopKey(const QString& label, const QVector<quint32>& keys);
 
 signals:
