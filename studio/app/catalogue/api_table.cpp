@@ -61,7 +61,8 @@ std::vector<ApiObject> makeObjects()
         {"http", "http网络请求类",
          "Web requests (http and https, with the system's certificates). Each answers an object "
          "{status, headers, body}; a request that gets no answer (refused, not found, time-out) has status 0 "
-         "and an `error` text. Nothing throws. Header names are in lower case."},
+         "and an `error` text. Nothing throws. Header names are in lower case. Redirects are followed "
+         "(at most 20, never from https to http), as browsers do: the answer is the last response's."},
         {"windows", "windows窗口操作类",
          "The desktop's windows, through the window manager: each is an object {id, title, className, pid, "
          "x, y, width, height, active, minimized}, its place and size those of its inside (without the frame). "
@@ -166,7 +167,10 @@ std::vector<ApiMethod> makeMethods()
          "any Unicode text (accented letters, Chinese, emoji); line ends as Return, tabs as Tab. Modifier keys "
          "held meanwhile do not change it and stay held. delayMs pauses after each character. Stopping the run "
          "stops the typing between two characters: what was typed is the start of the text, and the keyboard "
-         "is left as it was. False when characters could not be typed.", kKeysGroup},
+         "is left as it was. False when characters could not be typed. On a GNOME Wayland desktop, "
+         "whose compositor types only the keys of the keyboard layout, text with a character the "
+         "layout lacks is pasted whole with Ctrl+V through the clipboard instead, and the "
+         "clipboard's earlier text is put back.", kKeysGroup},
         {"cs", "hotkey", "cs.hotkey(\"ctrl+shift+s\")", {{{req("keys", "text")}, kBool}},
          "Presses a key combination in order and releases it in reverse order. Names, case-insensitive, joined "
          "by \"+\": ctrl, shift, alt, super (or win), letters, digits, f1–f24, enter, esc, tab, space, backspace, "
@@ -404,7 +408,7 @@ std::vector<ApiMethod> makeMethods()
            "array of {text, x, y, width, height, confidence}, or undefined"}},
          "The words on the screen (or in rect: {x, y, width, height} or `image.rect`) with their boxes in "
          "desktop pixels; options as for `ocr.words`. Lines already read are known again by their "
-         "pixels: looking again at a screen that changed little costs little."},
+         "pixels: looking again at a screen that changed little costs little. New lines are read side by side on every processor (at most four)."},
         {"ocr", "findText", "ocr.findText(text, [rect], [options])",
          {{{req("text", "text"), area, opt("options", "object {lang, scale, fuzzy}", "{}")},
            "{text, x, y, width, height, confidence}, or undefined"}},
