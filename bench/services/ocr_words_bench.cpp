@@ -39,8 +39,8 @@ QWidget* sparseScreen = nullptr;  // a dialog-like screen: a few labels far apar
 QString picturePath;
 QStringList shownLines;
 int screensShown = 0;
-std::vector<double> programSeconds;     // wall time of each run of the program
-std::vector<double> programCpuSeconds;  // its processor time
+std::vector<double> programSeconds;        // wall time of each run of the program
+std::vector<double> programCpuSeconds;     // its processor time
 std::vector<double> sparseProgramSeconds;  // the program on the sparse screen
 
 QStringList linesOf(int variant)
