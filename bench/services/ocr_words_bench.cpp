@@ -8,6 +8,7 @@
 // apart, as dialogs show them) read afresh each time, next to the program.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -122,6 +123,18 @@ double processCpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// This process's resident memory (the engines and their models).
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
 }
 
 double median(std::vector<double> values)
@@ -324,14 +337,15 @@ int main(int argc, char** argv)
     picturePath = folder.filePath(QStringLiteral("screen.png"));
     QGuiApplication::primaryScreen()->grabWindow(0).save(picturePath);
     QElapsedTimer first;
+    const double residentBefore = residentMiB();
     first.start();
     const char* words = TX_ocrwords_screenWords(0, 0, 0, 0, nullptr);
     std::printf(
         "screen %dx%d; first ocr.screenWords (models loading): %lld ms, %.1f %% read "
-        "right\n",
+        "right, resident memory +%.1f MiB\n",
         QGuiApplication::primaryScreen()->geometry().width(),
         QGuiApplication::primaryScreen()->geometry().height(), first.elapsed(),
-        100 * readRight(words));
+        100 * readRight(words), residentMiB() - residentBefore);
     std::fflush(stdout);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
