@@ -1,7 +1,7 @@
 /* The ocrwords family: recognised text with its place, through the Tesseract
  * library (models loaded once per process; the lines of a picture are read side
  * by side, one Tesseract engine per processor, at most four, each holding its
- * own copy of the models). */
+ * own copy of the models: about 80 MiB each for chi_sim+eng). */
 #ifndef TAVIX_OCRWORDS_H
 #define TAVIX_OCRWORDS_H
 #include "common.h"
