@@ -9,6 +9,9 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace tavix::ocrwords {
@@ -76,19 +79,36 @@ void EnginePool::forEach(const QString& languages, int count,
         if (tesseract::TessBaseAPI* engine = this->engine(languages, slot))
             mine.push_back(engine);
     std::atomic<int> next{0};
+    // What a thread threw (out of memory, say) is thrown again on the
+    // caller's thread, whose export turns it into a failure.
+    std::mutex failureMutex;
+    std::exception_ptr failure;
     const auto worker = [&](tesseract::TessBaseAPI* engine) {
-        oneThreadHere();
-        for (int index = next++; index < count; index = next++)
-            read(*engine, index);
+        try {
+            oneThreadHere();
+            for (int index = next++; index < count; index = next++)
+                read(*engine, index);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+            next = count;
+        }
         engine->Clear();
     };
     std::vector<std::thread> threads;
-    for (std::size_t slot = 1; slot < mine.size(); ++slot)
-        threads.emplace_back(worker, mine[slot]);
+    try {
+        for (std::size_t slot = 1; slot < mine.size(); ++slot)
+            threads.emplace_back(worker, mine[slot]);
+    } catch (const std::system_error&) {
+        // No thread to be had: the threads started, and this one, read it all.
+    }
     if (!mine.empty())
         worker(mine[0]);
     for (std::thread& thread : threads)
         thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace tavix::ocrwords
