@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
@@ -66,13 +67,24 @@ int main(int argc, char** argv)
     target.show();
     // Asks for the first paint again until it came: under a window manager
     // that took the window over while it was being mapped, the first expose
-    // can be lost and nothing would ever say "ready".
+    // can be lost and nothing would ever say "ready". A window still not
+    // exposed is mapped afresh, which the window manager takes over anew.
     QTimer repaint;
+    int tries = 0;
     QObject::connect(&repaint, &QTimer::timeout, [&] {
-        if (target.painted_)
+        if (target.painted_) {
             repaint.stop();
-        else
+            return;
+        }
+        const bool exposed = target.windowHandle() && target.windowHandle()->isExposed();
+        std::fprintf(stderr, "click target: not drawn yet (%s), try %d\n",
+                     exposed ? "exposed" : "not exposed", ++tries);
+        if (exposed || tries % 2 == 1) {
             target.update();
+        } else {
+            target.hide();
+            target.show();
+        }
     });
     repaint.start(500);
     return app.exec();
