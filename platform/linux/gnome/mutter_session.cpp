@@ -288,7 +288,13 @@ bool MutterSession::record(std::string* error)
     std::string layoutError;
     const std::vector<Monitor> layout = monitorLayout(bus_, kSetUpTimeoutMs, &layoutError);
     GVariant* reply = nullptr;
-    if (layout.size() > 1) {
+    // An area is given in the layout's logical pixels: with a monitor scaled,
+    // its stream's pixels would not be the desktop's. Then the primary alone.
+    const bool unscaled = std::all_of(layout.begin(), layout.end(),
+                                      [](const Monitor& monitor) { return monitor.scale == 1.0; });
+    if (layout.size() > 1 && !unscaled)
+        logLine("GNOME: a monitor is scaled: only the primary monitor is recorded");
+    if (layout.size() > 1 && unscaled) {
         // One stream of the monitors' bounding box (parts between them are
         // black), so that a grab across them is one copy and the pointer
         // reaches each one through the stream's coordinates.
