@@ -33,33 +33,23 @@ QString primitiveText(const QV4::Value& value, bool nested)
 // The own enumerable properties, indexed ones first, as the engine lists them.
 QString contents(QV4::ExecutionEngine* engine, QV4::Object* object, int depth, bool array)
 {
-    QV4::Scope scope(engine);
-    QV4::ObjectIterator it(scope, object, QV4::ObjectIterator::EnumerableOnly);
-    QV4::ScopedPropertyKey key(scope);
-    QV4::ScopedProperty property(scope);
-    QV4::ScopedValue value(scope);
     QStringList parts;
     int count = 0;
     bool more = false;
-    for (;;) {
-        QV4::PropertyAttributes attributes;
-        key = it.next(property, &attributes);
-        if (!key->isValid())
-            break;
-        if (key->isStringOrSymbol() && !key->isString())
-            continue;
-        if (++count > kMaxEntries) {
-            more = true;
-            break;
-        }
-        value = property->value;
-        const QString shown = attributes.isAccessor() ? QStringLiteral("[accessor]")
-                                                      : text(engine, value, depth + 1, true);
-        if (array && key->isArrayIndex())
-            parts << shown;
-        else
-            parts << key->toQString() + QStringLiteral(": ") + shown;
-    }
+    forEachProperty(
+        engine, object, [&](const QV4::PropertyKey& key, const QV4::Value& value, bool accessor) {
+            if (++count > kMaxEntries) {
+                more = true;
+                return false;
+            }
+            const QString shown =
+                accessor ? QStringLiteral("[accessor]") : text(engine, value, depth + 1, true);
+            if (array && key.isArrayIndex())
+                parts << shown;
+            else
+                parts << key.toQString() + QStringLiteral(": ") + shown;
+            return true;
+        });
     if (array) {
         const qint64 length = object->getLength();
         if (more || length > count)
@@ -101,6 +91,28 @@ QString text(QV4::ExecutionEngine* engine, const QV4::Value& value, int depth, b
 }
 
 }  // namespace
+
+void forEachProperty(QV4::ExecutionEngine* engine, QV4::Object* object,
+                     const std::function<bool(const QV4::PropertyKey& key, const QV4::Value& value,
+                                              bool accessor)>& visit)
+{
+    QV4::Scope scope(engine);
+    QV4::ObjectIterator it(scope, object, QV4::ObjectIterator::EnumerableOnly);
+    QV4::ScopedPropertyKey key(scope);
+    QV4::ScopedProperty property(scope);
+    QV4::ScopedValue value(scope);
+    for (;;) {
+        QV4::PropertyAttributes attributes;
+        key = it.next(property, &attributes);
+        if (!key->isValid())
+            break;
+        if (key->isStringOrSymbol() && !key->isString())
+            continue;
+        value = attributes.isAccessor() ? QV4::Value::undefinedValue() : property->value;
+        if (!visit(*key.operator->(), value, attributes.isAccessor()))
+            break;
+    }
+}
 
 QString valueText(QV4::ExecutionEngine* engine, const QV4::Value& value)
 {

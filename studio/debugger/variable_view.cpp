@@ -51,28 +51,14 @@ public:
     {
         QV4::Scope scope(engine_);
         QV4::ScopedObject global(scope, engine_->globalObject);
-        QV4::ObjectIterator it(scope, global, QV4::ObjectIterator::EnumerableOnly);
-        QV4::ScopedPropertyKey key(scope);
-        QV4::ScopedProperty property(scope);
-        QV4::ScopedValue value(scope);
-        for (;;) {
-            QV4::PropertyAttributes attributes;
-            key = it.next(property, &attributes);
-            if (!key->isValid())
-                break;
-            if (key->isStringOrSymbol() && !key->isString())
-                continue;
-            const QString name = key->toQString();
-            if (hostNames.contains(name))
-                continue;
-            if (attributes.isAccessor()) {
-                QV4::ScopedValue accessor(scope, engine_->newString(QStringLiteral("[accessor]")));
-                add(name, accessor);
-                continue;
-            }
-            value = property->value;
-            add(name, value);
-        }
+        QV4::ScopedValue accessorText(scope, engine_->newString(QStringLiteral("[accessor]")));
+        forEachProperty(engine_, global,
+                        [&](const QV4::PropertyKey& key, const QV4::Value& value, bool accessor) {
+                            const QString name = key.toQString();
+                            if (!hostNames.contains(name))
+                                add(name, accessor ? accessorText : value);
+                            return true;
+                        });
     }
 
 private:
