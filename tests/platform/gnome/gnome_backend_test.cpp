@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "probe_layout.h"
+#include "probe_checks.h"
 #include "sway_session.h"
 #include "tavix/platform/backends.h"
 #include "tavix/platform/capture.h"
@@ -249,26 +250,7 @@ TEST_F(GnomeBackend, WheelTurnsByNotchesInItsDirection)
 
 TEST_F(GnomeBackend, KeysWithModifiersArriveAsSuch)
 {
-    probe_->drain();
-    TX_cs_keyDown(0x11);
-    TX_cs_keyDown(0x12);
-    TX_cs_keyPress(0x53);
-    TX_cs_keyUp(0x12);
-    TX_cs_keyUp(0x11);
-    EXPECT_TRUE(probe_->waitForLine("modifiers ctrl"));
-    EXPECT_TRUE(probe_->waitForLine("modifiers ctrl,alt"));
-    EXPECT_TRUE(probe_->waitForLine("key s down"));
-    EXPECT_TRUE(probe_->waitForLine("key s up"));
-    EXPECT_TRUE(probe_->waitForLine("modifiers ctrl"));
-    EXPECT_TRUE(probe_->waitForLine("modifiers none"));
-
-    probe_->drain();
-    TX_cs_keyDown(0x10);
-    TX_cs_keyPress(0x41);
-    TX_cs_keyUp(0x10);
-    TX_cs_keyPress(0x41);
-    EXPECT_TRUE(probe_->waitForLine("text A"));
-    EXPECT_TRUE(probe_->waitForLine("text a"));
+    expectKeysWithModifiers(*probe_);
 }
 
 TEST_F(GnomeBackend, TypeTextArrivesExactly)
@@ -290,36 +272,7 @@ TEST_F(GnomeBackend, TypeTextArrivesExactly)
 
 TEST_F(GnomeBackend, StoppedTypingEndsPartWay)
 {
-    probe_->drain();
-    const std::string text(300, 'x');
-    // 20 ms a character: six seconds for the whole text; stopped from this
-    // thread while another types.
-    std::atomic<bool> done{false};
-    bool typed = true;
-    std::thread typist([&] {
-        typed = TX_keys_typeText(text.c_str(), 20);
-        done = true;
-    });
-    EXPECT_EQ(probe_->typedText(5).left(5).toStdString(), "xxxxx");
-    const auto stoppedAt = std::chrono::steady_clock::now();
-    TX_keys_interrupt(true);
-    typist.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(1));
-    EXPECT_FALSE(typed);
-    TX_keys_interrupt(false);
-    // Keys go on afterwards; what came before is x only, and not all of it.
-    TX_cs_keyPress(0x51);
-    QString rest;
-    probe_->waitFor(
-        [&](const QString& line) {
-            if (line.startsWith("text "))
-                rest += line.mid(5);
-            return rest.endsWith('q');
-        },
-        5000);
-    ASSERT_TRUE(rest.endsWith('q')) << rest.toStdString();
-    EXPECT_LT(rest.size(), 290);
-    EXPECT_EQ(rest.chopped(1), QString(rest.size() - 1, 'x'));
+    expectStoppedTypingEndsPartWay(*probe_, 290);
 }
 
 // Mutter 43 types a keysym only through a key of the active layout (the US
@@ -362,14 +315,7 @@ TEST_F(GnomeBackend, TextBeyondTheLayoutIsPastedAndTheClipboardKept)
 
 TEST_F(GnomeBackend, ModifiersHeldAcrossTypingAreLiftedAndPutBack)
 {
-    probe_->drain();
-    TX_cs_keyDown(0x10);
-    EXPECT_TRUE(typeUtf8("ok"));
-    QStringList seen;
-    EXPECT_EQ(probe_->typedText(2, &seen).toStdString(), "ok") << seen.join(" | ").toStdString();
-    TX_cs_keyPress(0x42);
-    EXPECT_TRUE(probe_->waitForLine("text B")) << probe_->pending().join(" | ").toStdString();
-    TX_cs_keyUp(0x10);
+    expectHeldModifiersLiftedAndPutBack(*probe_);
 }
 
 TEST_F(GnomeBackend, NoStopKeyWithTheReason)

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "probe_layout.h"
+#include "probe_checks.h"
 #include "sway_session.h"
 #include "tavix/platform/backends.h"
 #include "tavix/platform/capture.h"
@@ -198,28 +199,7 @@ TEST_F(WaylandBackend, WheelTurnsByNotchesInItsDirection)
 
 TEST_F(WaylandBackend, KeysWithModifiersArriveAsSuch)
 {
-    probe_->drain();
-    // Ctrl+Alt+S through the engine's key exports.
-    TX_cs_keyDown(0x11);
-    TX_cs_keyDown(0x12);
-    TX_cs_keyPress(0x53);
-    TX_cs_keyUp(0x12);
-    TX_cs_keyUp(0x11);
-    EXPECT_TRUE(probe_->waitForLine("modifiers ctrl"));
-    EXPECT_TRUE(probe_->waitForLine("modifiers ctrl,alt"));
-    EXPECT_TRUE(probe_->waitForLine("key s down"));
-    EXPECT_TRUE(probe_->waitForLine("key s up"));
-    EXPECT_TRUE(probe_->waitForLine("modifiers ctrl"));
-    EXPECT_TRUE(probe_->waitForLine("modifiers none"));
-
-    // Shift makes a capital; a key without modifiers is plain.
-    probe_->drain();
-    TX_cs_keyDown(0x10);
-    TX_cs_keyPress(0x41);
-    TX_cs_keyUp(0x10);
-    TX_cs_keyPress(0x41);
-    EXPECT_TRUE(probe_->waitForLine("text A"));
-    EXPECT_TRUE(probe_->waitForLine("text a"));
+    expectKeysWithModifiers(*probe_);
 }
 
 TEST_F(WaylandBackend, TypeTextArrivesExactly)
@@ -244,47 +224,13 @@ TEST_F(WaylandBackend, TypeTextArrivesExactly)
 
 TEST_F(WaylandBackend, StoppedTypingEndsPartWayAndLeavesTheLayout)
 {
-    probe_->drain();
-    const std::string text(300, 'x');
-    // 20 ms a character: six seconds for the whole text; stopped from this
-    // thread while another types.
-    std::atomic<bool> done{false};
-    bool typed = true;
-    std::thread typist([&] {
-        typed = TX_keys_typeText(text.c_str(), 20);
-        done = true;
-    });
-    EXPECT_EQ(probe_->typedText(5).left(5).toStdString(), "xxxxx");
-    const auto stoppedAt = std::chrono::steady_clock::now();
-    TX_keys_interrupt(true);
-    typist.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(1));
-    EXPECT_FALSE(typed);
-    TX_keys_interrupt(false);
-    // Keys by code type the US layout again; what came before is x only.
-    TX_cs_keyPress(0x51);
-    QString rest;
-    probe_->waitFor(
-        [&](const QString& line) {
-            if (line.startsWith("text "))
-                rest += line.mid(5);
-            return rest.endsWith('q');
-        },
-        5000);
-    ASSERT_TRUE(rest.endsWith('q')) << rest.toStdString();
-    EXPECT_LT(rest.size(), 295);
-    EXPECT_EQ(rest.chopped(1), QString(rest.size() - 1, 'x'));
+    // The keyboard layout is left as it was: the key of q types q after.
+    expectStoppedTypingEndsPartWay(*probe_, 295);
 }
 
 TEST_F(WaylandBackend, ModifiersHeldAcrossTypingAreLiftedAndPutBack)
 {
-    probe_->drain();
-    TX_cs_keyDown(0x10);
-    EXPECT_TRUE(typeUtf8("ok"));
-    EXPECT_EQ(probe_->typedText(2).toStdString(), "ok");
-    TX_cs_keyPress(0x42);
-    EXPECT_TRUE(probe_->waitForLine("text B")) << probe_->pending().join(" | ").toStdString();
-    TX_cs_keyUp(0x10);
+    expectHeldModifiersLiftedAndPutBack(*probe_);
 }
 
 TEST_F(WaylandBackend, WindowListNamesAndActivatesTheProbe)
