@@ -106,9 +106,12 @@ int runFile(int argc, char** argv)
     QString error;
     if (!readScript(options.script, &text, &error))
         return usage(error);
-    // Stopped when the run is over, after the host let go of it; a process that
-    // ends by a signal takes it along (the server asked for that when it started).
-    tavix::platform::PrivateDisplay display;
+    // Stopped at the very end of the process: made before anything connects to
+    // it, it is destroyed after the engine's exit handlers, which still talk to
+    // it (keys bound for typing are given back then). A server gone before them
+    // would end the process from inside Xlib. A process that ends by a signal
+    // takes it along (the server asked for that when it started).
+    static tavix::platform::PrivateDisplay display;
     if (options.virtualDisplay && !startPrivateDisplay(&display))
         return kExitNoDisplay;
 

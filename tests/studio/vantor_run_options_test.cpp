@@ -200,8 +200,11 @@ TEST_F(RunnerProcess, AVirtualDisplayServesARunWithoutDisplayAndIsGoneAfterIt)
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("QT_QPA_PLATFORM");
     const QSet<QString> before = runningServers();
+    // Typing a character the layout lacks binds a spare key, given back at the
+    // exit: the server must still be there then, or the run ends in Xlib.
     const RunResult result = run({"--virtual-display",
                                   write("cs.mouseMove(321, 123);\n"
+                                        "cs.typeText('好');\n"
                                         "log.info(getColor(5, 5));\n")},
                                  environment);
     EXPECT_EQ(result.exitCode, 0) << result.err.data();

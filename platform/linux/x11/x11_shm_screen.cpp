@@ -63,7 +63,13 @@ ShmScreen::ShmScreen(Connection& connection) : connection_(connection) {}
 
 ShmScreen::~ShmScreen()
 {
-    std::lock_guard<std::mutex> guard(connection_.lock());
+    // Destroyed at exit, which can start inside an X call that holds the
+    // connection (Xlib ends the process when the server is gone): the segments
+    // are then left to the process's end, which frees them, rather than the
+    // exit blocked.
+    std::unique_lock<std::mutex> guard(connection_.lock(), std::try_to_lock);
+    if (!guard.owns_lock())
+        return;
     for (Segment* segment : segments_) {
         // A segment still wrapped by a living image stays mapped for it.
         if (segment->inUse)
