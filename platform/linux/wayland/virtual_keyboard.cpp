@@ -26,6 +26,10 @@ namespace {
 
 // XKB keycodes are evdev codes + 8.
 constexpr std::uint32_t kEvdevOffset = 8;
+// Keys sent between two round trips. The client library's buffer holds about
+// two hundred key requests; one that finds it full while the compositor is busy
+// breaks the connection for good.
+constexpr int kKeysBetweenRoundTrips = 64;
 
 std::uint32_t nowMs()
 {
@@ -214,6 +218,8 @@ int VirtualKeyboard::typeText(const std::u32string& text, int delayMs,
             if (delayMs > 0) {
                 ok = session_.roundtrip() && ok;
                 typing::pauseUnlessStopped(delayMs, stop);
+            } else if (typed % kKeysBetweenRoundTrips == 0) {
+                ok = session_.roundtrip() && ok;
             }
         }
         ok = session_.roundtrip() && ok;

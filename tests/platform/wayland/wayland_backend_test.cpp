@@ -9,6 +9,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "probe_layout.h"
@@ -208,11 +209,18 @@ TEST_F(WaylandBackend, TypeTextArrivesExactly)
         QStringLiteral("Hello, World! 0123456789 ~`!@#$%^&*()_+-=[]{};':\",./<>?|\\"),
         QStringLiteral("你好，世界。自动化测试"),
         QStringLiteral("Grüße, café\tnaïve\nline two ✓"),
+        // Longer than the client library's buffer holds between two flushes.
+        QString(8000, QLatin1Char('x')),
     };
     for (const QString& text : cases) {
         probe_->drain();
-        EXPECT_TRUE(typeUtf8(text.toStdString()));
+        // Typed on a thread of its own while the probe's lines are read, as a
+        // program reads its events: a probe left unread stops reading its own
+        // connection, and the compositor drops it.
+        std::future<bool> typed =
+            std::async(std::launch::async, [&text] { return typeUtf8(text.toStdString()); });
         EXPECT_EQ(probe_->typedText(text.size()).toStdString(), text.toStdString());
+        EXPECT_TRUE(typed.get());
     }
     // Keys by code still type the US layout afterwards.
     probe_->drain();
