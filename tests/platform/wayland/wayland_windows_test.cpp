@@ -1,0 +1,429 @@
+// The window family on sway: the foreign-toplevel list with places and
+// processes from sway's tree, activation, moves and resizes of floating
+// windows, closing; what sway refuses says so. With XWayland beside it no X11
+// window call is made. A stopped sway fails IPC calls within their deadline.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QWidget>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <future>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "log_capture.h"
+#include "probe_layout.h"
+#include "sway_session.h"
+#include "tavix/platform/backends.h"
+#include "tavix/platform/global_key.h"
+#include "tavix/platform/input.h"
+#include "tavix/platform/screen.h"
+#include "tavix.h"
+#include "wayland/sway_ipc.h"
+
+namespace tavix::test {
+namespace {
+
+namespace platform = tavix::platform;
+
+constexpr char kQtAppId[] = "tavix-qt-probe";
+constexpr unsigned kQtColour = 0x3060a0;
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QJsonArray windowList()
+{
+    const char* json = TX_window_list();
+    return json ? QJsonDocument::fromJson(json).array() : QJsonArray();
+}
+
+QJsonObject windowTitled(const QString& title)
+{
+    for (const QJsonValue& window : windowList())
+        if (window.toObject().value("title").toString() == title)
+            return window.toObject();
+    return {};
+}
+
+QRect rectOf(const QJsonObject& window)
+{
+    return QRect(window.value("x").toInt(), window.value("y").toInt(),
+                 window.value("width").toInt(), window.value("height").toInt());
+}
+
+long long idOf(const QJsonObject& window)
+{
+    return (long long)window.value("id").toDouble();
+}
+
+unsigned pixelAt(const platform::PixelBuffer& grab, int x, int y)
+{
+    const std::uint8_t* p = grab.pixels.get() + std::ptrdiff_t(y) * grab.bytesPerLine + x * 4;
+    return (unsigned(p[2]) << 16) | (unsigned(p[1]) << 8) | p[0];
+}
+
+// Whether a grab shows the probe's window exactly at `place`: its corners'
+// colours inside, other colours just outside its top left.
+bool grabShowsProbeAt(const QRect& place)
+{
+    if (place.size() != QSize(PROBE_WIDTH, PROBE_HEIGHT) || place.x() < 1 || place.y() < 1)
+        return false;
+    const platform::PixelBuffer grab = platform::screen()->grab();
+    if (grab.isNull() || place.right() >= grab.width || place.bottom() >= grab.height)
+        return false;
+    return pixelAt(grab, place.x(), place.y()) == PROBE_TOP_LEFT
+        && pixelAt(grab, place.x() - 1, place.y()) != PROBE_TOP_LEFT
+        && pixelAt(grab, place.x(), place.y() - 1) != PROBE_TOP_LEFT
+        && pixelAt(grab, place.right(), place.bottom()) == PROBE_BOTTOM_RIGHT
+        && pixelAt(grab, place.right() + 1, place.bottom()) != PROBE_BOTTOM_RIGHT
+        && pixelAt(grab, place.right(), place.bottom() + 1) != PROBE_BOTTOM_RIGHT;
+}
+
+// The program a process runs, or empty when it is gone or a zombie.
+QString programOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const int state = line.lastIndexOf(')') + 2;
+    if (state < 2 || state >= line.size() || line.at(state) == 'Z')
+        return {};
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
+}
+
+// The height of the title bar sway shows above the window `title` (deco_rect).
+int titleBarHeight(const QJsonObject& node, const QString& title)
+{
+    if (node.value("name").toString() == title)
+        return node.value("deco_rect").toObject().value("height").toInt();
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(children).toArray())
+            if (const int height = titleBarHeight(child.toObject(), title))
+                return height;
+    return 0;
+}
+
+// Gives the window a title bar and waits until sway shows it (until then its
+// tree mixes the old frame and the new).
+bool addTitleBar(const QString& title)
+{
+    swaymsg({QStringLiteral("[title=\"%1\"] border normal").arg(title)});
+    return waitUntil([&] {
+        const QJsonDocument tree = QJsonDocument::fromJson(
+            swaymsg({QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")}));
+        return titleBarHeight(tree.object(), title) > 0;
+    });
+}
+
+// A window of one colour, resizable, floated by the test sway at 700, 300.
+class QtWindow : public QWidget {
+public:
+    explicit QtWindow(const QString& title)
+    {
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(kQtAppId));
+        setWindowTitle(title);
+        resize(300, 200);
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(kQtColour)); }
+};
+
+class SwayWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TAVIX_REQUIRE_SWAY();
+        // The seat has a keyboard for the probe to focus once ours exists.
+        platform::input();
+        probe_ = std::make_unique<ProbeClient>(kProbeTitle);
+        ASSERT_TRUE(probe_->ready()) << "the probe client did not come up";
+        platform::input().setCursorPos(1919, 1079);
+    }
+
+    // Shows the Qt window and waits until sway has floated it at its place.
+    std::unique_ptr<QtWindow> showQtWindow(const QString& title)
+    {
+        auto window = std::make_unique<QtWindow>(title);
+        const bool placed = waitUntil(
+            [&] {
+                return rectOf(windowTitled(title)) == QRect(700, 300, 300, 200)
+                    && window->isActiveWindow();
+            },
+            5000);
+        EXPECT_TRUE(placed) << "the Qt window was not placed: "
+                            << QJsonDocument(windowTitled(title)).toJson().toStdString();
+        return window;
+    }
+
+    static constexpr const char* kProbeTitle = "tavix probe one";
+    std::unique_ptr<ProbeClient> probe_;
+};
+
+TEST_F(SwayWindows, ListNamesEachWindowWithItsExactPlaceAndProcess)
+{
+    const QJsonObject probe = windowTitled(kProbeTitle);
+    ASSERT_FALSE(probe.isEmpty()) << TX_window_list();
+    EXPECT_EQ(probe.value("className").toString(), QStringLiteral(PROBE_APP_ID));
+    EXPECT_EQ(rectOf(probe), probe_->rect());
+    EXPECT_TRUE(grabShowsProbeAt(rectOf(probe)));
+    EXPECT_EQ(programOf(probe.value("pid").toDouble()), QStringLiteral("tavix-probe-client"));
+    EXPECT_TRUE(probe.value("active").toBool());
+    EXPECT_FALSE(probe.value("minimized").toBool());
+
+    const auto window = showQtWindow(QStringLiteral("tavix qt window"));
+    const QJsonObject qt = windowTitled(QStringLiteral("tavix qt window"));
+    EXPECT_EQ(qt.value("className").toString(), QString::fromLatin1(kQtAppId));
+    EXPECT_EQ(qt.value("pid").toDouble(), double(getpid()));
+    EXPECT_TRUE(qt.value("active").toBool());
+    EXPECT_FALSE(windowTitled(kProbeTitle).value("active").toBool());
+    EXPECT_NE(idOf(qt), idOf(probe));
+
+    // A title bar above the client area (sway keeps the client where it was):
+    // the place is still the client's own.
+    ASSERT_TRUE(addTitleBar(kProbeTitle));
+    EXPECT_EQ(rectOf(windowTitled(kProbeTitle)), probe_->rect());
+    EXPECT_TRUE(waitUntil([&] { return grabShowsProbeAt(rectOf(windowTitled(kProbeTitle))); }))
+        << "listed at " << TX_window_list();
+}
+
+TEST_F(SwayWindows, FindAndWaitForMatchTitles)
+{
+    const char* found = TX_window_find("probe one", 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(QJsonDocument::fromJson(found).object().value("title").toString(),
+              QString::fromLatin1(kProbeTitle));
+    found = TX_window_find("^TAVIX PROBE", 2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(QJsonDocument::fromJson(found).object().value("title").toString(),
+              QString::fromLatin1(kProbeTitle));
+    EXPECT_EQ(TX_window_find("no such window", 0), nullptr);
+
+    // A window that comes while the wait goes on.
+    std::future<QString> waited = std::async(std::launch::async, [] {
+        const char* json = TX_window_waitFor("probe two", 0, 8000);
+        return json ? QString::fromUtf8(json) : QString();
+    });
+    ProbeClient second(QStringLiteral("tavix probe two"));
+    ASSERT_TRUE(second.ready());
+    ASSERT_EQ(waited.wait_for(std::chrono::seconds(8)), std::future_status::ready);
+    const QJsonObject window = QJsonDocument::fromJson(waited.get().toUtf8()).object();
+    EXPECT_EQ(window.value("title").toString(), QStringLiteral("tavix probe two"));
+    EXPECT_EQ(rectOf(window), second.rect());
+}
+
+TEST_F(SwayWindows, ActivateMovesTheFocusBetweenWindows)
+{
+    const auto window = showQtWindow(QStringLiteral("tavix qt focus"));
+    ASSERT_TRUE(probe_->waitForLine(QStringLiteral("unfocus")));
+    const long long probe = idOf(windowTitled(kProbeTitle));
+
+    ASSERT_TRUE(TX_window_activate(probe));
+    const char* active = TX_window_active();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(idOf(QJsonDocument::fromJson(active).object()), probe);
+    EXPECT_TRUE(probe_->waitForLine(QStringLiteral("focus")));
+    EXPECT_TRUE(waitUntil([&] { return !window->isActiveWindow(); }));
+
+    const long long qt = idOf(windowTitled(QStringLiteral("tavix qt focus")));
+    ASSERT_TRUE(TX_window_activate(qt));
+    EXPECT_EQ(idOf(QJsonDocument::fromJson(TX_window_active()).object()), qt);
+    EXPECT_TRUE(probe_->waitForLine(QStringLiteral("unfocus")));
+    EXPECT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+}
+
+TEST_F(SwayWindows, MoveAndResizeLandOnFloatingWindows)
+{
+    // With a title bar, so that the client area, not the frame, goes to x, y.
+    ASSERT_TRUE(addTitleBar(kProbeTitle));
+    const long long probe = idOf(windowTitled(kProbeTitle));
+    ASSERT_TRUE(TX_window_move(probe, 333, 222));
+    EXPECT_EQ(rectOf(windowTitled(kProbeTitle)), QRect(333, 222, PROBE_WIDTH, PROBE_HEIGHT));
+    EXPECT_TRUE(waitUntil([] {
+        return grabShowsProbeAt(QRect(333, 222, PROBE_WIDTH, PROBE_HEIGHT));
+    })) << "the grab does not show the probe at 333, 222";
+
+    const QString title = QStringLiteral("tavix qt resized");
+    const auto window = showQtWindow(title);
+    const long long qt = idOf(windowTitled(title));
+    ASSERT_TRUE(TX_window_resize(qt, 420, 260));
+    EXPECT_EQ(rectOf(windowTitled(title)), QRect(700, 300, 420, 260));
+    EXPECT_TRUE(waitUntil([&] { return window->size() == QSize(420, 260); }))
+        << "the widget is " << window->width() << "x" << window->height();
+    ASSERT_TRUE(TX_window_move(qt, 50, 60));
+    EXPECT_EQ(rectOf(windowTitled(title)), QRect(50, 60, 420, 260));
+
+    LogCapture log;
+    EXPECT_FALSE(TX_window_resize(qt, 0, 100));
+    EXPECT_TRUE(log.contains(QStringLiteral("width and height must be positive")));
+    // A tiled window is sway's to place.
+    swaymsg({QStringLiteral("[title=\"%1\"] floating disable").arg(title)});
+    ASSERT_TRUE(waitUntil([&] { return rectOf(windowTitled(title)).x() != 50; }));
+    log.clear();
+    EXPECT_FALSE(TX_window_move(qt, 10, 10));
+    EXPECT_TRUE(log.contains(QStringLiteral("sway places tiled windows itself")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(TX_window_resize(qt, 300, 300));
+}
+
+TEST_F(SwayWindows, MinimizeAndMaximizeAreRefusedOnSway)
+{
+    const long long probe = idOf(windowTitled(kProbeTitle));
+    LogCapture log;
+    EXPECT_FALSE(TX_window_minimize(probe));
+    EXPECT_TRUE(log.contains(QStringLiteral("windows.minimize: sway does not minimise windows")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(TX_window_maximize(probe));
+    EXPECT_TRUE(log.contains(QStringLiteral("windows.maximize: sway does not maximise windows")));
+    const QJsonObject after = windowTitled(kProbeTitle);
+    EXPECT_FALSE(after.value("minimized").toBool());
+    EXPECT_EQ(rectOf(after), probe_->rect());
+}
+
+TEST_F(SwayWindows, CloseEndsTheProbeAndIdsAreNeverReused)
+{
+    const QJsonObject first = windowTitled(kProbeTitle);
+    const qint64 pid = first.value("pid").toDouble();
+    ASSERT_EQ(programOf(pid), QStringLiteral("tavix-probe-client"));
+    ASSERT_TRUE(TX_window_close(idOf(first)));
+    EXPECT_TRUE(waitUntil([&] { return programOf(pid).isEmpty(); })) << "the probe did not exit";
+    EXPECT_TRUE(waitUntil([&] { return windowTitled(kProbeTitle).isEmpty(); }));
+
+    LogCapture log;
+    EXPECT_FALSE(TX_window_activate(idOf(first)));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("no window %1 among the compositor's windows").arg(idOf(first))))
+        << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(TX_window_close(idOf(first)));
+
+    // The same window again is another window.
+    ProbeClient again(QString::fromLatin1(kProbeTitle));
+    ASSERT_TRUE(again.ready());
+    const QJsonObject second = windowTitled(kProbeTitle);
+    EXPECT_GT(idOf(second), idOf(first));
+    EXPECT_EQ(idOf(windowTitled(kProbeTitle)), idOf(second));
+}
+
+// Registered a second time under tools/with-sway.sh --xwayland.
+TEST(XWaylandBeside, NoX11WindowCallIsMade)
+{
+    TAVIX_REQUIRE_SWAY();
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs XWayland (tools/with-sway.sh --xwayland)";
+    platform::input();
+    LogCapture log;
+    ProbeClient probe(QStringLiteral("tavix wayland window"));
+    ASSERT_TRUE(probe.ready());
+    QProcess x11;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("x11"));
+    x11.setProcessEnvironment(environment);
+    x11.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral("import gi\n"
+                              "gi.require_version('Gtk', '3.0')\n"
+                              "from gi.repository import Gtk, GLib\n"
+                              "GLib.set_prgname('tavix-x11')\n"
+                              "w = Gtk.Window(title='tavix x11 window')\n"
+                              "w.set_default_size(200, 100)\n"
+                              "w.connect('destroy', Gtk.main_quit)\n"
+                              "w.show_all()\n"
+                              "Gtk.main()\n")});
+    ASSERT_TRUE(x11.waitForStarted());
+    const char* found = TX_window_waitFor("tavix x11 window", 0, 8000);
+    ASSERT_NE(found, nullptr) << "the X11 window is not listed";
+    const QJsonObject x11Window = QJsonDocument::fromJson(found).object();
+    EXPECT_EQ(x11Window.value("pid").toDouble(), double(x11.processId()));
+    EXPECT_GT(x11Window.value("width").toInt(), 0);
+    // The X11 path sees only XWayland's windows: the Wayland one is listed too.
+    EXPECT_EQ(rectOf(windowTitled(QStringLiteral("tavix wayland window"))), probe.rect());
+    x11.kill();
+    x11.waitForFinished(3000);
+    for (const QString& line : log.lines())
+        for (const char* x11Word : {"X display", "EWMH", "_NET_", "XOpenDisplay", "X error", "XCB"})
+            EXPECT_FALSE(line.contains(QLatin1String(x11Word))) << line.toStdString();
+}
+
+// sway's own process, from the IPC socket's peer.
+pid_t swayPid()
+{
+    platform::wayland::SwayIpc ipc;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (!ipc.connected() || getsockopt(ipc.fd(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return 0;
+    return peer.pid;
+}
+
+// Last: it stops the process's sway for a few seconds.
+TEST(StoppedSway, IpcCallsFailWithinTheirDeadline)
+{
+    TAVIX_REQUIRE_SWAY();
+    platform::input();
+    ASSERT_NE(TX_window_list(), nullptr);
+    const pid_t sway = swayPid();
+    ASSERT_GT(sway, 0);
+    platform::wayland::SwayIpc ipc;
+    ASSERT_TRUE(ipc.connected());
+    LogCapture log;
+    ASSERT_EQ(kill(sway, SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { kill(pid, SIGCONT); }
+    } resume{sway};
+    using Clock = std::chrono::steady_clock;
+    const auto elapsed = [](Clock::time_point since) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+    };
+
+    Clock::time_point start = Clock::now();
+    std::string reply;
+    EXPECT_FALSE(ipc.request(platform::wayland::sway::kGetVersion, {}, &reply));
+    EXPECT_GE(elapsed(start), 1900);
+    EXPECT_LT(elapsed(start), 4000);
+    EXPECT_FALSE(ipc.connected()) << "a late reply would answer the next request";
+    EXPECT_TRUE(log.contains(QStringLiteral("sway did not answer within 2000 ms")))
+        << log.lines().join('\n').toStdString();
+
+    // The studio's stop key subscribes through the IPC when it starts.
+    start = Clock::now();
+    std::string error;
+    EXPECT_EQ(platform::GlobalKeyGrab::create(
+                  {platform::modifier::kControl | platform::modifier::kAlt, 0x58}, [] {}, &error),
+              nullptr);
+    EXPECT_LT(elapsed(start), 5000);
+    EXPECT_NE(error.find("did not answer"), std::string::npos) << error;
+
+    start = Clock::now();
+    EXPECT_EQ(TX_window_list(), nullptr);
+    EXPECT_LT(elapsed(start), 7000);
+
+    kill(sway, SIGCONT);
+    platform::wayland::SwayIpc again;
+    EXPECT_TRUE(again.request(platform::wayland::sway::kGetVersion, {}, &reply));
+    EXPECT_TRUE(waitUntil([] { return TX_window_list() != nullptr; }, 5000));
+}
+
+}  // namespace
+}  // namespace tavix::test
