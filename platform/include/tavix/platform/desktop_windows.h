@@ -16,8 +16,7 @@ namespace tavix::platform {
 struct WindowInfo {
     std::uint64_t id = 0;
     std::string title;      // UTF-8
-    // X11: the WM_CLASS class; Windows: the window class; Wayland: the application id
-    std::string className;
+    std::string className;  // WM_CLASS's class (X11), window class (Windows), app id (Wayland)
     std::int64_t pid = 0;   // 0 when the window does not say
     // The client area in desktop coordinates (without the window manager's frame).
     int x = 0, y = 0, width = 0, height = 0;
