@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QWidget>
 #include <chrono>
@@ -30,6 +31,7 @@
 #include "tavix/platform/global_key.h"
 #include "tavix/platform/input.h"
 #include "tavix/platform/screen.h"
+#include "tavix/platform/session.h"
 #include "tavix.h"
 #include "wayland/sway_ipc.h"
 
@@ -323,6 +325,87 @@ TEST_F(SwayWindows, CloseEndsTheProbeAndIdsAreNeverReused)
     const QJsonObject second = windowTitled(kProbeTitle);
     EXPECT_GT(idOf(second), idOf(first));
     EXPECT_EQ(idOf(windowTitled(kProbeTitle)), idOf(second));
+}
+
+TEST_F(SwayWindows, WindowsOfTheSameTitleAreToldApartInTheirOrder)
+{
+    ProbeClient twin(QString::fromLatin1(kProbeTitle));
+    ASSERT_TRUE(twin.ready());
+    QList<QJsonObject> twins;
+    for (const QJsonValue& window : windowList())
+        if (window.toObject().value("title").toString() == kProbeTitle)
+            twins << window.toObject();
+    ASSERT_EQ(twins.size(), 2) << TX_window_list();
+    ASSERT_LT(idOf(twins[0]), idOf(twins[1]));
+    EXPECT_NE(twins[0].value("pid").toDouble(), twins[1].value("pid").toDouble());
+
+    // The later one moves; the pointer over its new place reaches the twin.
+    ASSERT_TRUE(TX_window_move(idOf(twins[1]), 900, 600));
+    EXPECT_TRUE(
+        waitUntil([] { return grabShowsProbeAt(QRect(900, 600, PROBE_WIDTH, PROBE_HEIGHT)); }));
+    EXPECT_EQ(rectOf(windowTitled(kProbeTitle)), probe_->rect());
+    twin.drain();
+    probe_->drain();
+    platform::input().setCursorPos(907, 609);
+    EXPECT_TRUE(twin.waitFor([](const QString& line) {
+        return (line.startsWith("enter ") || line.startsWith("motion ")) && line.endsWith(" 7 9");
+    }));
+    EXPECT_FALSE(
+        probe_->waitFor([](const QString& line) { return line.startsWith("enter "); }, 200));
+}
+
+// A wlroots compositor without sway's IPC: run in a child process by
+// HiddenSway below, which hides sway's socket from it.
+TEST(WlrootsWithoutSway, ListsWithoutPlacesAndRefusesToPlace)
+{
+    if (qEnvironmentVariableIsEmpty("TAVIX_TEST_HIDDEN_SWAY"))
+        GTEST_SKIP() << "run by HiddenSway.WindowsHaveNoPlaceWithoutSwaysIpc";
+    ASSERT_EQ(platform::sessionBackend().backend, platform::Backend::Wlroots);
+    ASSERT_TRUE(platform::wayland::SwayIpc::socketPath().empty());
+    const QJsonObject probe = windowTitled(QStringLiteral("tavix probe hidden"));
+    ASSERT_FALSE(probe.isEmpty()) << TX_window_list();
+    EXPECT_EQ(probe.value("className").toString(), QStringLiteral(PROBE_APP_ID));
+    EXPECT_EQ(rectOf(probe), QRect(0, 0, 0, 0));
+    EXPECT_EQ(probe.value("pid").toDouble(), 0.0);
+    LogCapture log;
+    EXPECT_FALSE(TX_window_move(idOf(probe), 10, 10));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("windows.move: this Wayland compositor lets no program place windows")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(TX_window_resize(idOf(probe), 100, 100));
+    // Asked through the protocol, which sway ignores: false once the wait is over.
+    EXPECT_FALSE(TX_window_minimize(idOf(probe)));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("windows.minimize: the compositor did not do it within 1000 ms")));
+    EXPECT_TRUE(TX_window_activate(idOf(probe)));
+    EXPECT_TRUE(QJsonDocument::fromJson(TX_window_active()).object().value("active").toBool());
+}
+
+TEST(HiddenSway, WindowsHaveNoPlaceWithoutSwaysIpc)
+{
+    TAVIX_REQUIRE_SWAY();
+    platform::input();
+    ProbeClient probe(QStringLiteral("tavix probe hidden"));
+    ASSERT_TRUE(probe.ready());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The compositor's socket alone, in a folder without sway's.
+    const QString display = folder.filePath(QStringLiteral("wayland-1"));
+    ASSERT_TRUE(QFile::link(qEnvironmentVariable("WAYLAND_DISPLAY"), display));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("SWAYSOCK"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), display);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    environment.insert(QStringLiteral("TAVIX_TEST_HIDDEN_SWAY"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=WlrootsWithoutSway.*")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 // Registered a second time under tools/with-sway.sh --xwayland.
