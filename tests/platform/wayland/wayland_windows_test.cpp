@@ -469,6 +469,10 @@ TEST(StoppedSway, IpcCallsFailWithinTheirDeadline)
     ASSERT_GT(sway, 0);
     platform::wayland::SwayIpc ipc;
     ASSERT_TRUE(ipc.connected());
+    std::string error;
+    std::unique_ptr<platform::GlobalKeyGrab> bound = platform::GlobalKeyGrab::create(
+        {platform::modifier::kControl | platform::modifier::kShift, 0x59}, [] {}, &error);
+    ASSERT_NE(bound, nullptr) << error;
     LogCapture log;
     ASSERT_EQ(kill(sway, SIGSTOP), 0);
     struct Resume {
@@ -489,9 +493,12 @@ TEST(StoppedSway, IpcCallsFailWithinTheirDeadline)
     EXPECT_TRUE(log.contains(QStringLiteral("sway did not answer within 2000 ms")))
         << log.lines().join('\n').toStdString();
 
-    // The studio's stop key subscribes through the IPC when it starts.
+    // The studio's stop key subscribes through the IPC when it starts, and
+    // takes its binding back when it ends.
     start = Clock::now();
-    std::string error;
+    bound.reset();
+    EXPECT_LT(elapsed(start), 4000);
+    start = Clock::now();
     EXPECT_EQ(platform::GlobalKeyGrab::create(
                   {platform::modifier::kControl | platform::modifier::kAlt, 0x58}, [] {}, &error),
               nullptr);
