@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "tavix/platform/log.h"
 
@@ -132,9 +133,23 @@ SwayIpc::SwayIpc(int timeoutMs) : timeoutMs_(timeoutMs)
         return;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        error_ = "sway IPC at " + path + ": " + std::strerror(errno);
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd_ < 0) {
+        error_ = std::string("socket failed: ") + std::strerror(errno);
+        return;
+    }
+    // sway accepts three connections in waiting: a stopped sway would hold
+    // the fourth caller in a blocking connect.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
+    int result = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    while (result != 0 && errno == EAGAIN && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        result = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    if (result != 0) {
+        error_ = "sway IPC at " + path + ": "
+            + (errno == EAGAIN ? "sway accepts no connection (is it stopped?)"
+                               : std::string(std::strerror(errno)));
         close(fd_);
         fd_ = -1;
     }

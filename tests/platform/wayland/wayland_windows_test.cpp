@@ -469,10 +469,10 @@ TEST(StoppedSway, IpcCallsFailWithinTheirDeadline)
     ASSERT_GT(sway, 0);
     platform::wayland::SwayIpc ipc;
     ASSERT_TRUE(ipc.connected());
-    std::string error;
+    std::string bindError;
     std::unique_ptr<platform::GlobalKeyGrab> bound = platform::GlobalKeyGrab::create(
-        {platform::modifier::kControl | platform::modifier::kShift, 0x59}, [] {}, &error);
-    ASSERT_NE(bound, nullptr) << error;
+        {platform::modifier::kControl | platform::modifier::kShift, 0x59}, [] {}, &bindError);
+    ASSERT_NE(bound, nullptr) << bindError;
     LogCapture log;
     ASSERT_EQ(kill(sway, SIGSTOP), 0);
     struct Resume {
@@ -484,30 +484,55 @@ TEST(StoppedSway, IpcCallsFailWithinTheirDeadline)
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
     };
 
-    Clock::time_point start = Clock::now();
+    // All at once, each on a thread of its own: a request on a connection
+    // made before, the stop key's binding taken back (as the studio does when
+    // it ends) and made anew (as it does when it starts), the window list.
+    const auto timed = [&elapsed](std::function<bool()> call) {
+        return std::async(std::launch::async, [call, &elapsed] {
+            const Clock::time_point start = Clock::now();
+            const bool result = call();
+            return std::make_pair(result, elapsed(start));
+        });
+    };
     std::string reply;
-    EXPECT_FALSE(ipc.request(platform::wayland::sway::kGetVersion, {}, &reply));
-    EXPECT_GE(elapsed(start), 1900);
-    EXPECT_LT(elapsed(start), 4000);
+    auto request =
+        timed([&] { return ipc.request(platform::wayland::sway::kGetVersion, {}, &reply); });
+    auto unbind = timed([&] {
+        bound.reset();
+        return true;
+    });
+    std::string error;
+    auto bind = timed([&] {
+        return platform::GlobalKeyGrab::create(
+                   {platform::modifier::kControl | platform::modifier::kAlt, 0x58}, [] {}, &error)
+            != nullptr;
+    });
+    auto list = timed([] { return TX_window_list() != nullptr; });
+
+    const auto requested = request.get();
+    EXPECT_FALSE(requested.first);
+    EXPECT_GE(requested.second, 1900);
+    EXPECT_LT(requested.second, 4000);
     EXPECT_FALSE(ipc.connected()) << "a late reply would answer the next request";
+    EXPECT_LT(unbind.get().second, 4000);
+    const auto bound2 = bind.get();
+    EXPECT_FALSE(bound2.first);
+    EXPECT_LT(bound2.second, 5000);
+    EXPECT_NE(error.find("is it stopped?"), std::string::npos) << error;
+    const auto listed = list.get();
+    EXPECT_FALSE(listed.first);
+    EXPECT_LT(listed.second, 5000);
     EXPECT_TRUE(log.contains(QStringLiteral("sway did not answer within 2000 ms")))
         << log.lines().join('\n').toStdString();
 
-    // The studio's stop key subscribes through the IPC when it starts, and
-    // takes its binding back when it ends.
-    start = Clock::now();
-    bound.reset();
-    EXPECT_LT(elapsed(start), 4000);
-    start = Clock::now();
-    EXPECT_EQ(platform::GlobalKeyGrab::create(
-                  {platform::modifier::kControl | platform::modifier::kAlt, 0x58}, [] {}, &error),
-              nullptr);
-    EXPECT_LT(elapsed(start), 5000);
-    EXPECT_NE(error.find("did not answer"), std::string::npos) << error;
-
-    start = Clock::now();
-    EXPECT_EQ(TX_window_list(), nullptr);
-    EXPECT_LT(elapsed(start), 7000);
+    // sway keeps a few connections waiting (three, and the two of the
+    // binding wait already): the next ones fail to connect within the deadline.
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < 5; ++i) {
+        platform::wayland::SwayIpc more(200);
+        EXPECT_FALSE(more.request(platform::wayland::sway::kGetVersion, {}, &reply));
+    }
+    EXPECT_LT(elapsed(start), 2000);
 
     kill(sway, SIGCONT);
     platform::wayland::SwayIpc again;
