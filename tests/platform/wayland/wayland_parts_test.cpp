@@ -1,4 +1,4 @@
-// The wlroots backend's pure parts: text to code points and keysyms, the
+// The wlroots backend's pure parts: code points to keysyms, the
 // typing keymaps (compiled back by xkbcommon, as the compositor does), and
 // the stop key's combination as sway writes it, desktop pixels over the
 // outputs' layout.
@@ -12,34 +12,6 @@
 
 namespace tavix::platform::wayland {
 namespace {
-
-TEST(WaylandParts, Utf8DecodesOrIsRefused)
-{
-    const struct {
-        std::string text;
-        bool valid;
-        std::u32string expected;
-    } cases[] = {
-        {"", true, U""},
-        {"abc", true, U"abc"},
-        {"\xc3\xa9", true, U"\u00e9"},
-        {"\xe4\xbd\xa0\xe5\xa5\xbd", true, U"\u4f60\u597d"},
-        {"\xf0\x9f\x98\x80", true, U"\U0001F600"},
-        {"\xc3", false, U""},              // cut short
-        {"\xe4\xbd", false, U""},          // cut short
-        {"\xff", false, U""},              // no such lead byte
-        {"\xc0\xaf", false, U""},          // overlong "/"
-        {"\xed\xa0\x80", false, U""},      // a surrogate
-        {"\xf4\x90\x80\x80", false, U""},  // past U+10FFFF
-        {"a\x80", false, U""},             // a stray continuation
-    };
-    for (const auto& c : cases) {
-        std::u32string decoded;
-        EXPECT_EQ(decodeUtf8(c.text, &decoded), c.valid) << c.text;
-        if (c.valid)
-            EXPECT_EQ(decoded, c.expected) << c.text;
-    }
-}
 
 TEST(WaylandParts, CodePointsBecomeKeysyms)
 {
