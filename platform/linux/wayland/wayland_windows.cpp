@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "desktop_map.h"
 #include "foreign_toplevels.h"
 #include "sway_ipc.h"
 #include "sway_views.h"
@@ -101,15 +103,17 @@ public:
         const std::optional<SwayView> view = floatingView(id, "move");
         if (!view)
             return false;
-        const Rect origin = layoutOrigin();
+        const Scale scale = desktopScale();
+        const int layoutX = scale.toLayoutX(x);
+        const int layoutY = scale.toLayoutY(y);
         // The container goes where its client area lands at x, y.
-        const int left = x + origin.x - (view->content.x - view->outer.x);
-        const int top = y + origin.y - (view->content.y - view->outer.y);
+        const int left = layoutX - (view->content.x - view->outer.x);
+        const int top = layoutY - (view->content.y - view->outer.y);
         return commandUntil(
             "move", *view,
             "move absolute position " + std::to_string(left) + " " + std::to_string(top),
             [&](const SwayView& now) {
-                return now.content.x == x + origin.x && now.content.y == y + origin.y;
+                return now.content.x == layoutX && now.content.y == layoutY;
             });
     }
 
@@ -122,27 +126,42 @@ public:
         const std::optional<SwayView> view = floatingView(id, "resize");
         if (!view)
             return false;
+        const Scale scale = desktopScale();
+        const int layoutWidth = std::max(1, scale.toLayout(width));
+        const int layoutHeight = std::max(1, scale.toLayout(height));
         // sway sizes the container, border and title bar included, about its
         // centre: it is put back at its top left in the same command line.
-        const int outerWidth = width + view->outer.width - view->content.width;
-        const int outerHeight = height + view->outer.height - view->content.height;
-        return commandUntil("resize", *view,
-                            "resize set width " + std::to_string(outerWidth) + " px height "
-                                + std::to_string(outerHeight) + " px, move absolute position "
-                                + std::to_string(view->outer.x) + " "
-                                + std::to_string(view->outer.y),
-                            [&](const SwayView& now) {
-                                return now.content.width == width && now.content.height == height;
-                            });
+        const int outerWidth = layoutWidth + view->outer.width - view->content.width;
+        const int outerHeight = layoutHeight + view->outer.height - view->content.height;
+        return commandUntil(
+            "resize", *view,
+            "resize set width " + std::to_string(outerWidth) + " px height "
+                + std::to_string(outerHeight) + " px, move absolute position "
+                + std::to_string(view->outer.x) + " " + std::to_string(view->outer.y),
+            [&](const SwayView& now) {
+                return now.content.width == layoutWidth && now.content.height == layoutHeight;
+            });
     }
 
 private:
-    // The top left of the primary output in the layout: desktop coordinates start there.
-    Rect layoutOrigin()
+    // sway's tree is in layout pixels; desktop pixels are device pixels from
+    // the primary output's top left (see desktop_map.h).
+    struct Scale {
+        double scale = 1.0;
+        int originX = 0, originY = 0;
+        int toDesktop(int length) const { return int(std::lround(length * scale)); }
+        int toLayout(int length) const { return int(std::lround(length / scale)); }
+        int toDesktopX(int x) const { return toDesktop(x - originX); }
+        int toDesktopY(int y) const { return toDesktop(y - originY); }
+        int toLayoutX(int x) const { return originX + toLayout(x); }
+        int toLayoutY(int y) const { return originY + toLayout(y); }
+    };
+
+    Scale desktopScale()
     {
         std::lock_guard<std::mutex> guard(session_.lock());
-        const Output* primary = session_.primary();
-        return primary ? outputPlace(*primary) : Rect{};
+        const DesktopMap map = session_.desktop();
+        return {map.scale > 0 ? map.scale : 1.0, map.originX, map.originY};
     }
 
     bool listed(std::uint64_t id, const char* what)
@@ -244,7 +263,7 @@ private:
     {
         const std::vector<const SwayView*> places =
             views ? matched(windows, *views) : std::vector<const SwayView*>(windows.size());
-        const Rect origin = views ? layoutOrigin() : Rect{};
+        const Scale scale = views ? desktopScale() : Scale{};
         std::vector<WindowInfo> described;
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const TopLevel& window = windows[i];
@@ -257,10 +276,10 @@ private:
             if (const SwayView* view = places[i]) {
                 info.pid = view->pid;
                 info.active = view->focused;
-                info.x = view->content.x - origin.x;
-                info.y = view->content.y - origin.y;
-                info.width = view->content.width;
-                info.height = view->content.height;
+                info.x = scale.toDesktopX(view->content.x);
+                info.y = scale.toDesktopY(view->content.y);
+                info.width = scale.toDesktop(view->content.width);
+                info.height = scale.toDesktop(view->content.height);
             }
             described.push_back(std::move(info));
         }

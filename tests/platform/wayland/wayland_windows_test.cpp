@@ -84,10 +84,11 @@ unsigned pixelAt(const platform::PixelBuffer& grab, int x, int y)
 }
 
 // Whether a grab shows the probe's window exactly at `place`: its corners'
-// colours inside, other colours just outside its top left.
-bool grabShowsProbeAt(const QRect& place)
+// colours inside, other colours just outside (`scale` device pixels per
+// window pixel).
+bool grabShowsProbeAt(const QRect& place, int scale = 1)
 {
-    if (place.size() != QSize(PROBE_WIDTH, PROBE_HEIGHT) || place.x() < 1 || place.y() < 1)
+    if (place.size() != QSize(PROBE_WIDTH, PROBE_HEIGHT) * scale || place.x() < 1 || place.y() < 1)
         return false;
     const platform::PixelBuffer grab = platform::screen()->grab();
     if (grab.isNull() || place.right() >= grab.width || place.bottom() >= grab.height)
@@ -352,6 +353,36 @@ TEST_F(SwayWindows, WindowsOfTheSameTitleAreToldApartInTheirOrder)
     }));
     EXPECT_FALSE(
         probe_->waitFor([](const QString& line) { return line.startsWith("enter "); }, 200));
+}
+
+TEST_F(SwayWindows, PlacesAreInDevicePixelsOnAScaledOutput)
+{
+    const QRect logical = probe_->rect();
+    swaymsg({QStringLiteral("output HEADLESS-1 scale 2")});
+    struct Unscale {
+        ~Unscale()
+        {
+            swaymsg({QStringLiteral("output HEADLESS-1 scale 1")});
+            waitUntil([] {
+                return platform::screens().front().width == 1920
+                    && platform::screen()->monitors().front().scale == 1.0;
+            });
+        }
+    } unscale;
+    // The layout shrinks to 960x540 logical pixels; the desktop stays 1920x1080.
+    ASSERT_TRUE(waitUntil([] {
+        const std::vector<platform::Monitor> monitors = platform::screen()->monitors();
+        return monitors.size() == 1 && monitors.front().scale == 2.0;
+    }));
+    ASSERT_EQ(swayWindowRect(QStringLiteral(PROBE_APP_ID), kProbeTitle).topLeft(),
+              logical.topLeft());
+    const QRect device(logical.topLeft() * 2, logical.size() * 2);
+    EXPECT_EQ(rectOf(windowTitled(kProbeTitle)), device);
+    EXPECT_TRUE(waitUntil([&] { return grabShowsProbeAt(device, 2); }));
+
+    ASSERT_TRUE(TX_window_move(idOf(windowTitled(kProbeTitle)), 600, 400));
+    EXPECT_EQ(rectOf(windowTitled(kProbeTitle)), QRect(600, 400, 800, 600));
+    EXPECT_TRUE(waitUntil([&] { return grabShowsProbeAt(QRect(600, 400, 800, 600), 2); }));
 }
 
 // A wlroots compositor without sway's IPC: run in a child process by
