@@ -297,10 +297,10 @@ bool Session::roundtrip(int timeoutMs)
     wl_callback* callback = wl_display_sync(display_);
     wl_callback_add_listener(callback, &kSyncListener, done);
     const bool answered = dispatchUntil([done] { return *done; }, timeoutMs);
-    if (answered)
-        delete done;
-    else
+    // A reply after a time-out writes to `abandoned`: `done` goes either way.
+    if (!answered)
         wl_callback_set_user_data(callback, &abandoned);
+    delete done;
     return answered;
 }
 
