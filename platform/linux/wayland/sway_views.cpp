@@ -1,6 +1,8 @@
 #include "sway_views.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -59,8 +61,13 @@ SwayView viewOf(const Json& node, bool floating)
     return view;
 }
 
-void collect(const Json& node, bool floating, std::vector<SwayView>* views)
+// Deeper than any tree sway makes: a reply out of step is not walked to the end.
+constexpr int kDeepest = 64;
+
+void collect(const Json& node, bool floating, int depth, std::vector<SwayView>* views)
 {
+    if (depth > kDeepest)
+        return;
     // A window is a node that names its process; containers and workspaces do not.
     if (node.contains("pid") && node.contains("shell"))
         views->push_back(viewOf(node, floating || text(node, "type") == "floating_con"));
@@ -70,7 +77,8 @@ void collect(const Json& node, bool floating, std::vector<SwayView>* views)
             continue;
         for (const Json& child : *found)
             if (child.is_object())
-                collect(child, floating || std::string(children) == "floating_nodes", views);
+                collect(child, floating || std::string(children) == "floating_nodes", depth + 1,
+                        views);
     }
 }
 
@@ -83,16 +91,39 @@ std::optional<std::vector<SwayView>> swayViews(SwayIpc& ipc)
         logLine("windows: sway's tree cannot be read: " + ipc.error());
         return std::nullopt;
     }
+    return parseSwayTree(reply);
+}
+
+std::optional<std::vector<SwayView>> parseSwayTree(const std::string& reply)
+{
     const Json tree = Json::parse(reply, nullptr, false);
     if (!tree.is_object()) {
         logLine("windows: sway's tree is no JSON object");
         return std::nullopt;
     }
     std::vector<SwayView> views;
-    collect(tree, false, &views);
+    collect(tree, false, 0, &views);
     std::sort(views.begin(), views.end(),
               [](const SwayView& a, const SwayView& b) { return a.conId < b.conId; });
     return views;
+}
+
+std::vector<const SwayView*> matchViews(const std::vector<TopLevel>& windows,
+                                        const std::vector<SwayView>& views)
+{
+    using Key = std::pair<std::string, std::string>;
+    std::map<Key, std::vector<const SwayView*>> byKey;
+    for (const SwayView& view : views)
+        byKey[{view.appId, view.title}].push_back(&view);
+    std::map<Key, std::size_t> taken;
+    std::vector<const SwayView*> found;
+    for (const TopLevel& window : windows) {
+        const Key key{window.appId, window.title};
+        const std::vector<const SwayView*>& candidates = byKey[key];
+        const std::size_t rank = taken[key]++;
+        found.push_back(rank < candidates.size() ? candidates[rank] : nullptr);
+    }
+    return found;
 }
 
 bool swayCommand(SwayIpc& ipc, const std::string& command, std::string* error)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tavix/platform/geometry.h"
+#include "tavix/platform/toplevels.h"
 
 namespace tavix::platform::wayland {
 
@@ -29,6 +30,14 @@ struct SwayView {
 // Every window in the tree, in the order sway made them (container ids);
 // nothing (logged) when the tree cannot be read.
 std::optional<std::vector<SwayView>> swayViews(SwayIpc& ipc);
+// The same from get_tree's reply; nothing (logged) for one that is no JSON object.
+std::optional<std::vector<SwayView>> parseSwayTree(const std::string& reply);
+
+// The window in the tree of each in the list (null when none). Both name
+// windows in the order sway made them: the n-th window of an application id
+// and title is the n-th with them in the tree.
+std::vector<const SwayView*> matchViews(const std::vector<TopLevel>& windows,
+                                        const std::vector<SwayView>& views);
 
 // Runs one command; false with sway's error (logged by the caller) when it fails.
 bool swayCommand(SwayIpc& ipc, const std::string& command, std::string* error);

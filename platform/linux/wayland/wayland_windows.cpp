@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -237,32 +236,11 @@ private:
         return sway ? swayViews(*sway) : std::nullopt;
     }
 
-    // The window in sway's tree of each in the list (null when none). Both
-    // name windows in the order sway made them: the n-th window of an
-    // application id and title is the n-th with them in the tree.
-    static std::vector<const SwayView*> matched(const std::vector<TopLevel>& windows,
-                                                const std::vector<SwayView>& views)
-    {
-        using Key = std::pair<std::string, std::string>;
-        std::map<Key, std::vector<const SwayView*>> byKey;
-        for (const SwayView& view : views)
-            byKey[{view.appId, view.title}].push_back(&view);
-        std::map<Key, std::size_t> taken;
-        std::vector<const SwayView*> found;
-        for (const TopLevel& window : windows) {
-            const Key key{window.appId, window.title};
-            const std::vector<const SwayView*>& candidates = byKey[key];
-            const std::size_t rank = taken[key]++;
-            found.push_back(rank < candidates.size() ? candidates[rank] : nullptr);
-        }
-        return found;
-    }
-
     std::vector<WindowInfo> merged(const std::vector<TopLevel>& windows,
                                    const std::vector<SwayView>* views)
     {
         const std::vector<const SwayView*> places =
-            views ? matched(windows, *views) : std::vector<const SwayView*>(windows.size());
+            views ? matchViews(windows, *views) : std::vector<const SwayView*>(windows.size());
         const Scale scale = views ? desktopScale() : Scale{};
         std::vector<WindowInfo> described;
         for (std::size_t i = 0; i < windows.size(); ++i) {
@@ -302,7 +280,7 @@ private:
         }
         if (!views)
             return std::nullopt;
-        const std::vector<const SwayView*> places = matched(*windows, *views);
+        const std::vector<const SwayView*> places = matchViews(*windows, *views);
         for (std::size_t i = 0; i < windows->size(); ++i) {
             if ((*windows)[i].id != id)
                 continue;

@@ -34,6 +34,7 @@
 #include "tavix/platform/session.h"
 #include "tavix.h"
 #include "wayland/sway_ipc.h"
+#include "wayland/sway_views.h"
 
 namespace tavix::test {
 namespace {
@@ -485,6 +486,93 @@ TEST(XWaylandBeside, NoX11WindowCallIsMade)
     for (const QString& line : log.lines())
         for (const char* x11Word : {"X display", "EWMH", "_NET_", "XOpenDisplay", "X error", "XCB"})
             EXPECT_FALSE(line.contains(QLatin1String(x11Word))) << line.toStdString();
+}
+
+// sway's tree as its IPC gives it, and replies no sway gives: each window's
+// client area and frame, an XWayland window's class for its id, wrong types
+// read as nothing, no tree at all refused.
+TEST(SwayTree, RepliesAreReadIntoPlacesAndOddOnesDoNotBreakIt)
+{
+    using platform::wayland::parseSwayTree;
+    const auto views = parseSwayTree(R"({"id": 1, "type": "root", "nodes": [{"type": "output",
+        "nodes": [{"type": "workspace", "nodes": [
+            {"id": 9, "type": "con", "name": "gimp", "app_id": null, "pid": 77,
+             "shell": "xwayland", "focused": false, "window_properties": {"class": "Gimp"},
+             "rect": {"x": 0, "y": 0, "width": 960, "height": 1080}, "deco_rect": {"x": 0,
+             "y": 0, "width": 0, "height": 0}, "window_rect": {"x": 0, "y": 0, "width": 960,
+             "height": 1080}},
+            {"id": 10, "type": "con", "name": 5, "app_id": ["x"], "pid": "many", "shell": "xdg_shell",
+             "focused": "yes", "rect": [], "window_rect": {"x": "2"}}],
+          "floating_nodes": [
+            {"id": 7, "type": "floating_con", "name": "probe", "app_id": "tavix-probe", "pid": 42,
+             "shell": "xdg_shell", "focused": true,
+             "rect": {"x": 118, "y": 80, "width": 404, "height": 302},
+             "deco_rect": {"x": 118, "y": 55, "width": 404, "height": 25},
+             "window_rect": {"x": 2, "y": 0, "width": 400, "height": 300}}]}]}]})");
+    ASSERT_TRUE(views);
+    ASSERT_EQ(views->size(), 3u);
+    const platform::wayland::SwayView& probe = (*views)[0];
+    EXPECT_EQ(probe.conId, 7);
+    EXPECT_EQ(probe.appId, "tavix-probe");
+    EXPECT_EQ(probe.pid, 42);
+    EXPECT_TRUE(probe.focused);
+    EXPECT_TRUE(probe.floating);
+    EXPECT_EQ(probe.content, (platform::Rect{120, 80, 400, 300}));
+    EXPECT_EQ(probe.outer, (platform::Rect{118, 55, 404, 327}));
+    const platform::wayland::SwayView& gimp = (*views)[1];
+    EXPECT_EQ(gimp.appId, "Gimp");
+    EXPECT_FALSE(gimp.floating);
+    EXPECT_EQ(gimp.content, (platform::Rect{0, 0, 960, 1080}));
+    const platform::wayland::SwayView& odd = (*views)[2];
+    EXPECT_EQ(odd.title, "");
+    EXPECT_EQ(odd.appId, "");
+    EXPECT_EQ(odd.pid, 0);
+    EXPECT_FALSE(odd.focused);
+    EXPECT_EQ(odd.content, (platform::Rect{}));
+
+    for (const char* reply : {"", "[]", "null", "{\"nodes\": [", "\xff\xfe", "i3-ipc"})
+        EXPECT_FALSE(parseSwayTree(reply)) << reply;
+    // A reply nested far deeper than any tree is not walked to the bottom.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += R"({"nodes": [)";
+    deep += R"({"id": 3, "pid": 1, "shell": "xdg_shell"})";
+    for (int i = 0; i < 100000; ++i)
+        deep += "]}";
+    const auto walked = parseSwayTree(deep);
+    ASSERT_TRUE(walked);
+    EXPECT_TRUE(walked->empty());
+}
+
+// The n-th window of an application id and title is the n-th in the tree.
+TEST(SwayTree, WindowsAreMatchedByIdTitleAndOrder)
+{
+    const auto view = [](std::int64_t id, const char* appId, const char* title) {
+        platform::wayland::SwayView made;
+        made.conId = id;
+        made.appId = appId;
+        made.title = title;
+        return made;
+    };
+    const auto window = [](std::uint64_t id, const char* appId, const char* title) {
+        platform::TopLevel made;
+        made.id = id;
+        made.appId = appId;
+        made.title = title;
+        return made;
+    };
+    const std::vector<platform::wayland::SwayView> views = {
+        view(3, "app", "twin"), view(5, "app", "twin"), view(8, "other", "alone")};
+    const std::vector<platform::TopLevel> windows = {
+        window(1, "app", "twin"), window(2, "app", "twin"),
+        window(4, "app", "alone"),  // another application id: no match
+        window(6, "other", "alone")};
+    const auto matched = platform::wayland::matchViews(windows, views);
+    ASSERT_EQ(matched.size(), 4u);
+    EXPECT_EQ(matched[0], &views[0]);
+    EXPECT_EQ(matched[1], &views[1]);
+    EXPECT_EQ(matched[2], nullptr);
+    EXPECT_EQ(matched[3], &views[2]);
 }
 
 // sway's own process, from the IPC socket's peer.
