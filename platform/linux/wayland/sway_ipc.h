@@ -20,7 +20,7 @@ constexpr std::uint32_t kBindingEvent = 0x80000005;
 class SwayIpc {
 public:
     // An unconnected object when no sway socket is found; error() says why.
-    // Each message read or written must be done within `timeoutMs`.
+    // Connecting, and each message read or written, must be done within `timeoutMs`.
     explicit SwayIpc(int timeoutMs = 2000);
     ~SwayIpc();
     SwayIpc(const SwayIpc&) = delete;
