@@ -17,8 +17,9 @@ DesktopWindows* desktopWindows()
     case Backend::Wlroots: return wayland::waylandWindows();
     case Backend::X11: return x11::desktopWindows();
     case Backend::Gnome:
-        logLine("windows: GNOME offers no window list to a program: windows cannot be listed or "
-                "managed");
+        logLine(
+            "windows: GNOME offers no window list to a program: windows cannot be listed or "
+            "managed");
         return nullptr;
     default:
         logLine("windows: no desktop (" + backend.reason

@@ -12,8 +12,8 @@
 namespace tavix::platform::wayland {
 
 struct OutputGeometry {
-    Rect layout;       // logical pixels
-    int deviceWidth;   // the current mode, in the output's own orientation
+    Rect layout;      // logical pixels
+    int deviceWidth;  // the current mode, in the output's own orientation
     int deviceHeight;
 };
 

@@ -69,8 +69,9 @@ protected:
         EXPECT_TRUE(probe.waitFor([&](const QString& line) {
             return (line.startsWith("motion ") || line.startsWith("enter "))
                 && line.endsWith(QLatin1Char(' ') + expected);
-        })) << "no motion to " << expected.toStdString() << " for (" << x << ", " << y
-            << "); got " << probe.pending().join(" | ").toStdString();
+        })) << "no motion to "
+            << expected.toStdString() << " for (" << x << ", " << y << "); got "
+            << probe.pending().join(" | ").toStdString();
     }
 };
 
@@ -95,7 +96,8 @@ TEST_F(WaylandOutputs, AScaledOutputIsGrabbedAndReachedInDevicePixels)
     platform::PixelBuffer grab;
     ASSERT_TRUE(waitUntil([&] {
         grab = screen->grab();
-        return !grab.isNull() && grab.width == 1920 && pixelAt(grab, x + 2, y + 2) == PROBE_TOP_LEFT;
+        return !grab.isNull() && grab.width == 1920
+            && pixelAt(grab, x + 2, y + 2) == PROBE_TOP_LEFT;
     }));
     // The window's 400x300 logical pixels cover 800x600 device pixels.
     EXPECT_EQ(pixelAt(grab, x + 2 * 200 + 4, y + 4), unsigned(PROBE_TOP_RIGHT));
@@ -136,7 +138,8 @@ TEST_F(WaylandOutputs, ASecondOutputJoinsTheDesktopItsGrabsAndThePointersReach)
     ASSERT_TRUE(waitUntil([&] {
         place = swayWindowRect(QStringLiteral("tavix-probe"));
         return place.topLeft() == QPoint(2020, 130);
-    })) << "the probe is at " << place.x() << "," << place.y();
+    })) << "the probe is at "
+        << place.x() << "," << place.y();
 
     // A desktop grab spans both outputs and shows the probe on the second.
     platform::input().setCursorPos(0, 1079);
