@@ -66,7 +66,10 @@ std::vector<ApiObject> makeObjects()
         {"windows", "windows窗口操作类",
          "The desktop's windows, through the window manager: each is an object {id, title, className, pid, "
          "x, y, width, height, active, minimized}, its place and size those of its inside (without the frame). "
-         "Without a window manager that lists its windows (EWMH on X11) the calls fail and the log says so."},
+         "Without a window manager that lists its windows (EWMH on X11) the calls fail and the log says so. "
+         "On a wlroots compositor the windows come from its window list (className is the application id); "
+         "places, processes, moves and resizes need sway (floating windows only), which neither minimises nor "
+         "maximises. GNOME lists no windows to a program."},
         {"log", nullptr, "Messages to the studio's log panel, or to standard output under `vantor-run`."},
     };
 }
