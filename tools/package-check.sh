@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages and checks them as a user's machine meets them:
-#  1. lintian (no errors) and desktop-file-validate on the menu entry;
+#  1. lintian (no errors), desktop-file-validate on the menu entry, and the
+#     Kubernetes Job read and checked for per-index failure handling;
 #  2. a clean Debian 12 root, made by mmdebstrap from this machine's package
 #     sources and imported as the image debian:12 (what users pull; no image
 #     registry is reachable here);
@@ -30,8 +31,10 @@ dev=$build_dir/tavix-dev_${version}_all.deb
 echo "package-check: $(basename "$deb") $(stat -c %s "$deb") bytes," \
   "installed $(dpkg-deb -f "$deb" Installed-Size) KiB; $(basename "$dev") $(stat -c %s "$dev") bytes"
 
-# 1. The package's own checks.
+# 1. The package's own checks, and the Kubernetes Job's (no cluster is reachable here).
 desktop-file-validate packaging/vantor.desktop
+/usr/bin/python3 deploy/checks/robots-job-check.py deploy/kubernetes/robots-job.yaml
+echo "package-check: deploy/kubernetes/robots-job.yaml: a failing robot fails only its own index"
 lintian --fail-on error "$deb" "$dev" 2>/dev/null | sed 's/^/package-check: lintian: /' || {
   echo "package-check: lintian found errors" >&2
   exit 1
