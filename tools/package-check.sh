@@ -105,8 +105,10 @@ cp examples/tour.js "$work/pkg/tour.js"
   grep -q "^Welcome to use Tavix api" /tmp/hello_api.out && grep -q "^screenshot saved to" /tmp/hello_api.out ||
     { cat /tmp/hello_api.out >&2; echo "package-check: hello_api did not run" >&2; exit 1; }
   echo "package-check: examples/hello_api.c built against tavix-dev and ran: $(grep -c . /tmp/hello_api.out) lines"
-  /usr/bin/time -v vantor-run --virtual-display /usr/share/doc/tavix/examples/tour.js \
-    2>&1 >/dev/null | sed -n "s/^\t\(Maximum resident set size\|Percent of CPU\|Elapsed\)/package-check: one robot, tour script: \1/p"
+  # Measured on a run that succeeds: a failing one would be quick and small.
+  /usr/bin/time -v -o /tmp/time.txt vantor-run --virtual-display /usr/share/doc/tavix/examples/tour.js \
+    >/tmp/tour.out 2>&1 || { cat /tmp/tour.out /tmp/time.txt >&2; echo "package-check: the measured run failed" >&2; exit 1; }
+  sed -n "s/^\t\(Maximum resident set size\|Percent of CPU\|Elapsed\)/package-check: one robot, tour script: \1/p" /tmp/time.txt
 '
 
 # 4. The robot image, and four robots at once.
@@ -147,4 +149,27 @@ done
 [ "$failed" = 0 ] || exit 1
 echo "package-check: ${#robots[@]} robots ran at once (four scripts, one without a script)" \
   "with their expected exit codes and logs"
+
+# A pod of the Kubernetes Job as the kubelet starts it: the Job's command and
+# script on the image, a completion index and the scripts folder.
+mkdir "$work/job-scripts"
+printf 'log.info("index zero");\n' >"$work/job-scripts/a.js"
+printf 'log.info("index one under " + app.run("cat", ["/proc/1/comm"]).stdout.trim());\n' \
+  >"$work/job-scripts/b.js"
+/usr/bin/python3 -c '
+import json, sys, yaml
+robot = yaml.safe_load(open(sys.argv[1]))["spec"]["template"]["spec"]["containers"][0]
+open(sys.argv[2], "w").write(json.dumps(robot["command"]))
+open(sys.argv[3], "w").write(robot["args"][0])' \
+  deploy/kubernetes/robots-job.yaml "$work/job-command" "$work/job-args"
+code=0
+"${podman[@]}" run --rm "${limits[@]}" -e JOB_COMPLETION_INDEX=1 -v "$work/job-scripts:/scripts:ro" \
+  --entrypoint "$(cat "$work/job-command")" "$image" "$(cat "$work/job-args")" \
+  >"$work/job.out" 2>&1 || code=$?
+if [ "$code" != 0 ] || ! grep -q '"text":"index one under tini"' "$work/job.out"; then
+  cat "$work/job.out" >&2
+  echo "package-check: the Job's pod for index 1 exited $code without running b.js under tini" >&2
+  exit 1
+fi
+echo "package-check: the Job's pod for index 1 ran the second script under tini, JSON lines"
 echo "package-check: image $(podman --runtime runc image inspect --format '{{.Size}}' "$image") bytes"

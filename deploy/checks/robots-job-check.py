@@ -25,6 +25,8 @@ def main(path):
          "maxFailedIndexes differs from completions: failing robots end the others"),
         (0 < spec.get("parallelism", 1) <= spec["completions"], "parallelism out of range"),
         (pod.get("restartPolicy") == "Never", "restartPolicy is not Never"),
+        (container.get("command", ["tini"])[0] == "tini",
+         "the command replaces the image's entry point without tini as process 1"),
         ("JOB_COMPLETION_INDEX" in " ".join(container.get("args", [])),
          "the script is not picked by the completion index"),
         (mounts.get("scripts") == "/scripts", "the scripts are not mounted at /scripts"),
