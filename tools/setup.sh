@@ -20,6 +20,8 @@ packages=(
   # platform layer: the wlroots backend (Wayland client, keymaps, protocol code
   # generator, xdg-output/xdg-shell descriptions) and Qt's Wayland platform
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qtwayland5
+  # platform layer: sway's IPC replies (JSON) for the windows' places
+  nlohmann-json3-dev
   # platform layer: the GNOME backend (GDBus for Mutter's remote-desktop
   # interface, libpipewire for the monitor's frames)
   libglib2.0-dev libpipewire-0.3-dev

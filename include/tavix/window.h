@@ -1,5 +1,6 @@
 /* The window family: the desktop's top-level windows, through the window manager
- * (X11: EWMH; Windows: the user32 window calls). */
+ * (X11: EWMH; Windows: the user32 window calls; wlroots compositors such as
+ * sway: the foreign-toplevel list, and sway's IPC for places). */
 #ifndef TAVIX_WINDOW_H
 #define TAVIX_WINDOW_H
 #include "common.h"
@@ -12,7 +13,12 @@ TX_BEGIN_DECLS
  * not name its process. Text results are owned by the engine and stay valid until
  * the next call of the same function on the same thread. Without a display, or
  * on X11 without a window manager that offers EWMH (_NET_SUPPORTING_WM_CHECK,
- * _NET_CLIENT_LIST), every call fails with a log line that says so. */
+ * _NET_CLIENT_LIST), or on Wayland without zwlr_foreign_toplevel_manager_v1,
+ * every call fails with a log line that says so.
+ * On a wlroots compositor className is the application id and ids count up as
+ * windows appear, never reused in the process. The protocol gives no place or
+ * process: on sway they come from its IPC; elsewhere x, y, width, height and
+ * pid are 0, and move and resize fail with a log line. */
 
 /* A JSON array of every managed window; null on failure. */
 TX_EXPORT const char* TX_window_list(void);
@@ -34,7 +40,9 @@ TX_EXPORT int TX_window_stopWaits(void);
  * done it; false, with a log line, when id is not one of its windows, it refuses
  * or it is not done in that time. activate brings the window to the front with
  * the keyboard focus (restoring a minimised one); move places its client area's
- * top left at x, y; resize gives the client area width x height (both positive). */
+ * top left at x, y; resize gives the client area width x height (both positive).
+ * On sway move and resize work on floating windows only (sway places tiled ones
+ * itself), and minimize and maximize fail with a log line: sway ignores them. */
 TX_EXPORT bool TX_window_activate(long long id);
 TX_EXPORT bool TX_window_move(long long id, int x, int y);
 TX_EXPORT bool TX_window_resize(long long id, int width, int height);

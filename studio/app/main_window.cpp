@@ -72,7 +72,13 @@ MainWindow::MainWindow(QWidget* parent)
 
     stopKey_ = new StopKey(this);
     connect(stopKey_, &StopKey::pressed, this, &MainWindow::onStopKeyPressed);
-    stopKey_->start();
+    // Said once in the log panel too, where a user looks when a run cannot be stopped from
+    // outside: desktops without a global key (most Wayland ones) leave the studio's own stop.
+    if (!stopKey_->start())
+        logInfo(
+            QStringLiteral("全局停止键 %1 在此桌面不可用（%2）：运行中请用“停止调试”（Shift+F5）"
+                           "停止脚本，窗口在运行时保持显示。")
+                .arg(StopKey::label(), stopKey_->unavailableReason()));
     // currentFile is empty: a new script, nothing to save yet.
     markSaved();
 }

@@ -42,8 +42,9 @@ bool StopKey::start()
         keys, [this] { QMetaObject::invokeMethod(this, &StopKey::pressed, Qt::QueuedConnection); },
         &error);
     if (!grab_) {
-        qWarning().noquote() << QStringLiteral("Global stop key %1 is not available: %2")
-                                    .arg(label(), QString::fromStdString(error));
+        unavailable_ = QString::fromStdString(error);
+        qWarning().noquote()
+            << QStringLiteral("Global stop key %1 is not available: %2").arg(label(), unavailable_);
         return false;
     }
     return true;

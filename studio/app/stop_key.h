@@ -29,6 +29,8 @@ public:
     // Grabs the key; false with a log line when the desktop refuses it.
     bool start();
     bool isActive() const { return grab_ != nullptr; }
+    // Why the last start failed, as the desktop said.
+    QString unavailableReason() const { return unavailable_; }
 
 signals:
     // Delivered on this object's thread.
@@ -36,6 +38,7 @@ signals:
 
 private:
     std::unique_ptr<tavix::platform::GlobalKeyGrab> grab_;
+    QString unavailable_;
 };
 
 }  // namespace vantor

@@ -37,10 +37,12 @@ void onState(void* data, zwlr_foreign_toplevel_handle_v1*, wl_array* states)
     Handle* handle = handleOf(data);
     handle->window.active = false;
     handle->window.minimized = false;
+    handle->window.maximized = false;
     const auto* entries = static_cast<const std::uint32_t*>(states->data);
     for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i) {
         handle->window.active |= entries[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED;
         handle->window.minimized |= entries[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_MINIMIZED;
+        handle->window.maximized |= entries[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_MAXIMIZED;
     }
 }
 
@@ -85,6 +87,7 @@ void ForeignToplevels::add(zwlr_foreign_toplevel_handle_v1* proxy)
 {
     auto handle = std::make_unique<Handle>();
     handle->proxy = proxy;
+    handle->window.id = nextId_++;
     zwlr_foreign_toplevel_handle_v1_add_listener(proxy, &kHandleListener, handle.get());
     handles_.push_back(std::move(handle));
 }
@@ -103,8 +106,14 @@ void ForeignToplevels::forgetClosed()
 
 std::vector<TopLevel> ForeignToplevels::list()
 {
+    return current().value_or(std::vector<TopLevel>{});
+}
+
+std::optional<std::vector<TopLevel>> ForeignToplevels::current()
+{
     std::lock_guard<std::mutex> guard(session_.lock());
-    session_.roundtrip();
+    if (!session_.roundtrip())
+        return std::nullopt;
     forgetClosed();
     std::vector<TopLevel> windows;
     for (const auto& handle : handles_)
@@ -125,6 +134,36 @@ bool ForeignToplevels::activate(const std::string& titlePart)
     }
     logLine("No window's title contains \"" + titlePart + "\"");
     return false;
+}
+
+bool ForeignToplevels::send(std::uint64_t id, Request request)
+{
+    std::lock_guard<std::mutex> guard(session_.lock());
+    session_.roundtrip();
+    forgetClosed();
+    const auto found = std::find_if(handles_.begin(), handles_.end(),
+                                    [id](const auto& handle) { return handle->window.id == id; });
+    if (found == handles_.end())
+        return false;
+    zwlr_foreign_toplevel_handle_v1* proxy = (*found)->proxy;
+    switch (request) {
+    case Request::Activate: zwlr_foreign_toplevel_handle_v1_activate(proxy, session_.seat()); break;
+    case Request::Minimize: zwlr_foreign_toplevel_handle_v1_set_minimized(proxy); break;
+    case Request::Maximize: zwlr_foreign_toplevel_handle_v1_set_maximized(proxy); break;
+    case Request::Close: zwlr_foreign_toplevel_handle_v1_close(proxy); break;
+    }
+    return session_.roundtrip();
+}
+
+std::optional<TopLevel> ForeignToplevels::find(std::uint64_t id)
+{
+    std::lock_guard<std::mutex> guard(session_.lock());
+    session_.roundtrip();
+    forgetClosed();
+    for (const auto& handle : handles_)
+        if (handle->window.id == id)
+            return handle->window;
+    return std::nullopt;
 }
 
 }  // namespace tavix::platform::wayland

@@ -1,6 +1,8 @@
 #include "screencopy_screen.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -25,6 +27,19 @@ bool blueFirst(std::uint32_t format)
 bool redFirst(std::uint32_t format)
 {
     return format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
+}
+
+// The part of `a` inside `b`; empty when none.
+Rect overlap(const Rect& a, const Rect& b)
+{
+    const long long left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const long long right =
+        std::min(static_cast<long long>(a.x) + a.width, static_cast<long long>(b.x) + b.width);
+    const long long bottom =
+        std::min(static_cast<long long>(a.y) + a.height, static_cast<long long>(b.y) + b.height);
+    if (right <= left || bottom <= top)
+        return {};
+    return {int(left), int(top), int(right - left), int(bottom - top)};
 }
 
 }  // namespace
@@ -145,19 +160,83 @@ ShmBuffer* ScreencopyScreen::bufferFor(int width, int height, int stride, std::u
 PixelBuffer ScreencopyScreen::grab(const Rect& area)
 {
     std::lock_guard<std::mutex> guard(session_.lock());
-    const Output* output = session_.primary();
-    if (!output)
+    std::vector<const Output*> shown;
+    const DesktopMap map = session_.desktop(&shown);
+    if (shown.empty())
         return {};
-    const Rect place = outputPlace(*output);
-    const Rect wanted = areaOnScreen(area, place.width, place.height);
+    const Rect whole{0, 0, map.places.front().width, map.places.front().height};
+    const Rect wanted = areaOnScreen(area, whole.width, whole.height);
     if (wanted.isEmpty())
         return {};
+    return grabOutput(*shown.front(), wanted, whole, map.scale);
+}
 
+std::vector<Monitor> ScreencopyScreen::monitors()
+{
+    std::vector<Monitor> result;
+    for (const Rect& place : session_.screens())
+        result.push_back(Monitor{place, 1.0, result.empty()});
+    std::lock_guard<std::mutex> guard(session_.lock());
+    const double scale = session_.desktop().scale;
+    for (Monitor& monitor : result)
+        monitor.scale = scale;
+    return result;
+}
+
+PixelBuffer ScreencopyScreen::grabDesktop(const Rect& area)
+{
+    std::lock_guard<std::mutex> guard(session_.lock());
+    std::vector<const Output*> shown;
+    const DesktopMap map = session_.desktop(&shown);
+    long long left = 0, top = 0, right = 0, bottom = 0;
+    for (std::size_t i = 0; i < map.places.size(); ++i) {
+        const Rect& p = map.places[i];
+        left = i ? std::min<long long>(left, p.x) : p.x;
+        top = i ? std::min<long long>(top, p.y) : p.y;
+        right = std::max(i ? right : LLONG_MIN, static_cast<long long>(p.x) + p.width);
+        bottom = std::max(i ? bottom : LLONG_MIN, static_cast<long long>(p.y) + p.height);
+    }
+    const Rect bounds{int(left), int(top), int(right - left), int(bottom - top)};
+    if (shown.empty() || area.isWholeScreen() || !bounds.contains(area))
+        return {};
+    const Rect wanted = area;
+    PixelBuffer result = PixelBuffer::allocate(wanted.width, wanted.height);
+    if (result.isNull())
+        return {};
+    std::memset(result.pixels.get(), 0, std::size_t(result.bytesPerLine) * result.height);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Rect& place = map.places[i];
+        const Rect part = overlap(wanted, place);
+        if (part.isEmpty())
+            continue;
+        const Rect local{part.x - place.x, part.y - place.y, part.width, part.height};
+        const PixelBuffer pixels =
+            grabOutput(*shown[i], local, Rect{0, 0, place.width, place.height}, map.scale);
+        if (pixels.isNull())
+            return {};
+        const int rows = std::min(part.height, pixels.height);
+        const std::size_t bytes = std::size_t(std::min(part.width, pixels.width)) * 4;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(result.pixels.get()
+                            + std::size_t(part.y - wanted.y + y) * result.bytesPerLine
+                            + std::size_t(part.x - wanted.x) * 4,
+                        pixels.pixels.get() + std::size_t(y) * pixels.bytesPerLine, bytes);
+    }
+    return result;
+}
+
+PixelBuffer ScreencopyScreen::grabOutput(const Output& output, const Rect& area, const Rect& whole,
+                                         double scale)
+{
+    // A region is asked for in layout pixels: exact only where they are the
+    // device's. Elsewhere the whole output is grabbed and the area lent out of it.
+    const bool entire = area == whole || std::abs(scale - 1.0) > 1e-3;
+    const Rect wanted = area;
     Frame frame;
     // The pointer is left out: it is not part of what a script looks for.
-    zwlr_screencopy_frame_v1* proxy = wanted == Rect{0, 0, place.width, place.height}
-        ? zwlr_screencopy_manager_v1_capture_output(session_.screencopy(), 0, output->output)
-        : zwlr_screencopy_manager_v1_capture_output_region(session_.screencopy(), 0, output->output,
+    zwlr_screencopy_frame_v1* proxy = entire
+        ? zwlr_screencopy_manager_v1_capture_output(session_.screencopy(), 0, output.output)
+        : zwlr_screencopy_manager_v1_capture_output_region(session_.screencopy(), 0, output.output,
                                                            wanted.x, wanted.y, wanted.width,
                                                            wanted.height);
     zwlr_screencopy_frame_v1_add_listener(proxy, &kFrameListener, &frame);
@@ -196,7 +275,22 @@ PixelBuffer ScreencopyScreen::grab(const Rect& area)
     // The buffer lends the shared memory; its last copy hands it back.
     pixels.pixels = std::shared_ptr<std::uint8_t>(
         buffer->data, [buffer](std::uint8_t*) { buffer->inUse = false; });
-    return pixels;
+    if (!entire || area == whole)
+        return pixels;
+    if (!Rect{0, 0, pixels.width, pixels.height}.contains(area)) {
+        logLine("Wayland: the output's frame is " + std::to_string(pixels.width) + "x"
+                + std::to_string(pixels.height) + ", not the " + std::to_string(whole.width) + "x"
+                + std::to_string(whole.height) + " of its place (a rotated output?)");
+        return {};
+    }
+    // The area's rows within the whole frame, sharing its memory.
+    PixelBuffer part = pixels;
+    part.width = area.width;
+    part.height = area.height;
+    part.pixels = std::shared_ptr<std::uint8_t>(
+        pixels.pixels,
+        pixels.pixels.get() + std::size_t(area.y) * pixels.bytesPerLine + std::size_t(area.x) * 4);
+    return part;
 }
 
 }  // namespace tavix::platform::wayland

@@ -1,6 +1,8 @@
-// Grabs through wlr-screencopy: the compositor copies the primary output (or
-// a region of it) into shared memory of ours, which the returned buffer
-// wraps. Buffers are kept and reused, one per size, while no grab holds them.
+// Grabs through wlr-screencopy: the compositor copies an output (or a region
+// of it) into shared memory of ours, which the returned buffer wraps. Buffers
+// are kept and reused, one per size, while no grab holds them. Grabs are in
+// device pixels, the desktop's (see desktop_map.h); a desktop grab puts the
+// outputs together.
 #pragma once
 
 #include <memory>
@@ -17,10 +19,14 @@ public:
     explicit ScreencopyScreen(Session& session);
 
     PixelBuffer grab(const Rect& area) override;
+    std::vector<Monitor> monitors() override;
+    PixelBuffer grabDesktop(const Rect& area) override;
 
     struct Frame;
 
 private:
+    // `area` in the output's device pixels, inside it. Call under the session's lock.
+    PixelBuffer grabOutput(const Output& output, const Rect& area, const Rect& whole, double scale);
     ShmBuffer* bufferFor(int width, int height, int stride, std::uint32_t format);
 
     Session& session_;

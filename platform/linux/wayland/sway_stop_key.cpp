@@ -75,12 +75,20 @@ public:
             return false;
         }
         std::string reply;
-        if (!events_.request(sway::kSubscribe, "[\"binding\"]", &reply) || !succeeded(reply)) {
+        if (!events_.request(sway::kSubscribe, "[\"binding\"]", &reply)) {
+            *error = events_.error();
+            return false;
+        }
+        if (!succeeded(reply)) {
             *error = "sway refused the subscription to binding events: " + errorOf(reply);
             return false;
         }
         const std::string command = "bindsym --no-repeat " + combination_ + " " + kMarker;
-        if (!commands_.request(sway::kRunCommand, command, &reply) || !succeeded(reply)) {
+        if (!commands_.request(sway::kRunCommand, command, &reply)) {
+            *error = commands_.error();
+            return false;
+        }
+        if (!succeeded(reply)) {
             *error = "sway refused the binding " + combination_ + ": " + errorOf(reply);
             return false;
         }

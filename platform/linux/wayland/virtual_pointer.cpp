@@ -44,19 +44,10 @@ bool VirtualPointer::finish()
     return session_.roundtrip();
 }
 
-bool VirtualPointer::moveTo(int layoutX, int layoutY)
+bool VirtualPointer::moveTo(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent,
+                            std::uint32_t yExtent)
 {
-    const Rect box = session_.layoutBox();
-    if (box.isEmpty())
-        return false;
-    // The compositor maps x / extent over the box: with the box's own size as
-    // extent every pixel comes back as itself.
-    const long long x =
-        std::clamp<long long>(static_cast<long long>(layoutX) - box.x, 0, box.width - 1);
-    const long long y =
-        std::clamp<long long>(static_cast<long long>(layoutY) - box.y, 0, box.height - 1);
-    zwlr_virtual_pointer_v1_motion_absolute(pointer_, nowMs(), std::uint32_t(x), std::uint32_t(y),
-                                            std::uint32_t(box.width), std::uint32_t(box.height));
+    zwlr_virtual_pointer_v1_motion_absolute(pointer_, nowMs(), x, y, xExtent, yExtent);
     return finish();
 }
 

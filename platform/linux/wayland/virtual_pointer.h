@@ -17,8 +17,8 @@ public:
 
     // Each sends its event with a frame and waits until the compositor has
     // handled it. Call under the session's lock.
-    // Moves to (x, y) of the layout, clamped to the layout's box.
-    bool moveTo(int layoutX, int layoutY);
+    // Moves to x / xExtent, y / yExtent of the layout's box.
+    bool moveTo(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent);
     // Linux input button codes (BTN_LEFT ...).
     bool button(std::uint32_t code, bool down);
     // `notches` of a wheel: positive away from the user (up, or right for horizontal).

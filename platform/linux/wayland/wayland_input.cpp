@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -35,25 +37,22 @@ std::unique_ptr<Input> Input::create(Session& session)
 
 Input::Input(Session& session) : session_(session) {}
 
-Rect Input::primaryPlace() const
-{
-    const Output* primary = session_.primary();
-    return primary ? outputPlace(*primary) : Rect{};
-}
-
 void Input::setCursorPos(int x, int y)
 {
     std::lock_guard<std::mutex> guard(session_.lock());
-    const Rect primary = primaryPlace();
-    layoutX_ =
-        int(std::clamp<long long>(static_cast<long long>(primary.x) + x, INT32_MIN, INT32_MAX));
-    layoutY_ =
-        int(std::clamp<long long>(static_cast<long long>(primary.y) + y, INT32_MIN, INT32_MAX));
-    const Rect box = session_.layoutBox();
+    const DesktopMap map = session_.desktop();
+    if (map.box.isEmpty())
+        return;
+    // The box in desktop pixels; the compositor maps x / extent over the layout box.
+    const long long left = std::lround((map.box.x - map.originX) * map.scale);
+    const long long top = std::lround((map.box.y - map.originY) * map.scale);
+    const long long width = std::max(1L, std::lround(map.box.width * map.scale));
+    const long long height = std::max(1L, std::lround(map.box.height * map.scale));
     // The pointer stays on the desktop.
-    layoutX_ = std::clamp(layoutX_, box.x, box.x + std::max(box.width, 1) - 1);
-    layoutY_ = std::clamp(layoutY_, box.y, box.y + std::max(box.height, 1) - 1);
-    pointer_->moveTo(layoutX_, layoutY_);
+    desktopX_ = int(std::clamp<long long>(x, left, left + width - 1));
+    desktopY_ = int(std::clamp<long long>(y, top, top + height - 1));
+    pointer_->moveTo(std::uint32_t(desktopX_ - left), std::uint32_t(desktopY_ - top),
+                     std::uint32_t(width), std::uint32_t(height));
 }
 
 void Input::mouseEvent(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data,
@@ -63,13 +62,18 @@ void Input::mouseEvent(std::uint32_t flags, std::int32_t dx, std::int32_t dy, st
         Rect primary;
         {
             std::lock_guard<std::mutex> guard(session_.lock());
-            primary = primaryPlace();
+            const DesktopMap map = session_.desktop();
+            if (!map.places.empty())
+                primary = map.places.front();
         }
         if (flags & mouse::kAbsolute)
             setCursorPos(convert::fromNormalised(dx, primary.width),
                          convert::fromNormalised(dy, primary.height));
         else
-            setCursorPos(layoutX_ - primary.x + dx, layoutY_ - primary.y + dy);
+            setCursorPos(int(std::clamp<long long>(static_cast<long long>(desktopX_) + dx,
+                                                   INT32_MIN, INT32_MAX)),
+                         int(std::clamp<long long>(static_cast<long long>(desktopY_) + dy,
+                                                   INT32_MIN, INT32_MAX)));
     }
     std::lock_guard<std::mutex> guard(session_.lock());
     for (const evdev::ButtonFlag& entry : evdev::kButtonFlags)

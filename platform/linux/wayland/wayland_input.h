@@ -29,15 +29,13 @@ public:
 
 private:
     explicit Input(Session& session);
-    // The primary output's top left in the layout: desktop pixels start there.
-    Rect primaryPlace() const;
 
     Session& session_;
     std::unique_ptr<VirtualPointer> pointer_;
     std::unique_ptr<VirtualKeyboard> keyboard_;
-    // Where the pointer is, in layout pixels, for relative moves.
-    int layoutX_ = 0;
-    int layoutY_ = 0;
+    // Where the pointer is, in desktop pixels, for relative moves.
+    int desktopX_ = 0;
+    int desktopY_ = 0;
 };
 
 }  // namespace tavix::platform::wayland

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <wayland-client.h>
 
@@ -296,10 +297,10 @@ bool Session::roundtrip(int timeoutMs)
     wl_callback* callback = wl_display_sync(display_);
     wl_callback_add_listener(callback, &kSyncListener, done);
     const bool answered = dispatchUntil([done] { return *done; }, timeoutMs);
-    if (answered)
-        delete done;
-    else
+    // A reply after a time-out writes to `abandoned`: `done` goes either way.
+    if (!answered)
         wl_callback_set_user_data(callback, &abandoned);
+    delete done;
     return answered;
 }
 
@@ -313,23 +314,35 @@ const Output* Session::primary() const
     return outputs_.empty() ? nullptr : outputs_.front().get();
 }
 
-Rect Session::layoutBox() const
+DesktopMap Session::desktop(std::vector<const Output*>* shown) const
 {
-    long long left = 0, top = 0, right = 0, bottom = 0;
-    bool first = true;
+    std::vector<OutputGeometry> geometries;
+    std::vector<const Output*> listed;
+    int first = -1;
+    const Output* primaryOutput = primary();
     for (const auto& output : outputs_) {
         const Rect place = placeOf(*output);
         if (place.isEmpty())
             continue;
-        const long long r = static_cast<long long>(place.x) + place.width;
-        const long long b = static_cast<long long>(place.y) + place.height;
-        left = first ? place.x : std::min<long long>(left, place.x);
-        top = first ? place.y : std::min<long long>(top, place.y);
-        right = first ? r : std::max(right, r);
-        bottom = first ? b : std::max(bottom, b);
-        first = false;
+        if (output.get() == primaryOutput)
+            first = int(listed.size());
+        geometries.push_back({place, output->modeWidth, output->modeHeight});
+        listed.push_back(output.get());
     }
-    return {int(left), int(top), int(right - left), int(bottom - top)};
+    DesktopMap map = mapDesktop(geometries, first);
+    static std::once_flag told;
+    if (map.mixedScales)
+        std::call_once(told, [] {
+            logLine(
+                "Wayland: the outputs have different scales; only the primary output is "
+                "grabbed and reached");
+        });
+    if (shown) {
+        shown->clear();
+        for (int index : map.shown)
+            shown->push_back(listed[std::size_t(index)]);
+    }
+    return map;
 }
 
 std::vector<Rect> Session::screens()
@@ -337,21 +350,7 @@ std::vector<Rect> Session::screens()
     std::lock_guard<std::mutex> guard(mutex_);
     // Monitors come and go: their announcements are handled first.
     roundtrip();
-    std::vector<Rect> result;
-    const Output* first = primary();
-    if (!first)
-        return result;
-    const Rect origin = placeOf(*first);
-    const auto toDesktop = [&origin](Rect place) {
-        place.x -= origin.x;
-        place.y -= origin.y;
-        return place;
-    };
-    result.push_back(toDesktop(origin));
-    for (const auto& output : outputs_)
-        if (output.get() != first)
-            result.push_back(toDesktop(placeOf(*output)));
-    return result;
+    return desktop().places;
 }
 
 Rect outputPlace(const Output& output)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop_map.h"
 #include "tavix/platform/geometry.h"
 
 struct wl_display;
@@ -71,9 +72,12 @@ public:
 
     // Call under lock().
     const Output* primary() const;
-    // The bounding box of every output, in layout pixels. Call under lock().
-    Rect layoutBox() const;
-    // Every output in desktop pixels (origin at the primary's top left), the primary first.
+    // Where desktop pixels lie over the layout; `shown` receives the outputs
+    // the map's indexes name. Logs once when outputs of different scales leave
+    // only the primary on the desktop. Call under lock().
+    DesktopMap desktop(std::vector<const Output*>* shown = nullptr) const;
+    // Every output on the desktop in desktop pixels (origin at the primary's
+    // top left), the primary first.
     std::vector<Rect> screens();
 
     bool broken() const;

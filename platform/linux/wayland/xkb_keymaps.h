@@ -15,9 +15,6 @@ constexpr std::uint32_t kFirstTypingKeycode = 9;
 // on X11 conventions (XWayland among them) cannot go beyond.
 constexpr std::size_t kTypingKeysPerKeymap = 240;
 
-// The UTF-8 text as code points; false when it is not valid UTF-8.
-bool decodeUtf8(const std::string& text, std::u32string* codePoints);
-
 // The keysym that types `codePoint` (Return for a line end, Tab for a tab);
 // 0 for one no keysym stands for.
 std::uint32_t keysymForCodePoint(char32_t codePoint);

@@ -22,6 +22,7 @@
 #include "tavix/platform/desktop_windows.h"
 #include "tavix/platform/log.h"
 #include "x11_connection.h"
+#include "x11_windows.h"
 
 namespace tavix::platform {
 
@@ -425,7 +426,7 @@ private:
 
 }  // namespace
 
-DesktopWindows* desktopWindows()
+DesktopWindows* x11::desktopWindows()
 {
     static X11Windows* const windows = []() -> X11Windows* {
         x11::Connection* connection = x11::Connection::instance();

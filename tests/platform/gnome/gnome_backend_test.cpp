@@ -82,6 +82,8 @@ TEST_F(GnomeBackend, ChoiceIsGnomeAndScreensComeFromTheMonitor)
     EXPECT_EQ(TX_device_height(), 1080);
     // No window list and no recorder on GNOME, each with its reason.
     EXPECT_FALSE(platform::topLevels().has_value());
+    // Not XWayland's windows either, which would be a few of the desktop's.
+    EXPECT_EQ(TX_window_list(), nullptr);
     std::string error;
     auto source = platform::createCaptureSource();
     ASSERT_NE(source, nullptr);

@@ -285,10 +285,11 @@ TEST_F(WaylandBackend, StopKeyComesThroughSwaysIpc)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(presses, 1);
     // sway kept the key: the focused window did not see it.
-    EXPECT_FALSE(probe_->pending().contains("key X down"));
-    // Once released, the binding is gone from sway.
+    const QStringList seen = probe_->pending();
+    EXPECT_FALSE(seen.contains("key X down") || seen.contains("key x down"))
+        << seen.join(" | ").toStdString();
+    // Once released, the binding is gone from sway: the key reaches the window.
     grab.reset();
-    EXPECT_FALSE(swaymsg({"-t", "get_binding_state"}).isEmpty());
     TX_cs_keyDown(0x11);
     TX_cs_keyDown(0x12);
     TX_cs_keyDown(0x10);

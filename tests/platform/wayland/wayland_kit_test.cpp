@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <QThread>
 #include <QWidget>
+#include <future>
 
 #include "probe_layout.h"
 #include "probe_template.h"
@@ -81,19 +83,49 @@ TEST_F(KitOnWayland, VantorRunFindsAPictureAndClicksItsCentre)
         << run.err.toStdString();
 }
 
-TEST_F(KitOnWayland, VantorRunWaitsForAPicture)
+// 40x40 pixels across the border of the probe's top quadrants, the left one
+// toggled: on the screen only after the probe's first left click.
+QByteArray toggledBorderDataUrl()
 {
-    const ScriptRun probe = runScript("log.info(typeof imagev.waitFor);\n");
-    if (!probe.out.contains("function"))
-        GTEST_SKIP() << "imagev.waitFor does not exist in this build";
-    const ScriptRun run =
-        runScript("var m = imagev.waitFor(\"" + probeTargetDataUrl()
-                  + "\", 5000);\nlog.info(m ? 'found ' + m.x + ',' + m.y : 'none');\n");
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QPoint centre = probe_->rect().topLeft()
-        + QPoint(PROBE_TARGET_X + PROBE_TARGET_SIZE / 2, PROBE_TARGET_Y + PROBE_TARGET_SIZE / 2);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("found %1,%2").arg(centre.x()).arg(centre.y())))
-        << run.out.toStdString() << run.err.toStdString();
+    QImage image(40, 40, QImage::Format_RGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            image.setPixel(x, y, 0xff000000u | (x < 20 ? PROBE_TOGGLED : PROBE_TOP_RIGHT));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "data:image/png;base64," + png.toBase64();
+}
+
+TEST_F(KitOnWayland, VantorRunWaitsForAPictureThatComesLater)
+{
+    probe_.reset();
+    probe_ = std::make_unique<ProbeClient>(QStringLiteral("tavix probe"),
+                                           QStringList{QStringLiteral("toggle")});
+    ASSERT_TRUE(probe_->ready());
+    QTemporaryDir dir;
+    const QString waiting = dir.filePath(QStringLiteral("waiting"));
+    std::future<ScriptRun> run = std::async(std::launch::async, [&] {
+        return runScript("file.write(\"" + waiting.toUtf8() + "\", \"now\");\n"
+                         "var m = imagev.waitFor(\"" + toggledBorderDataUrl()
+                         + "\", 15000);\nlog.info(m ? 'found ' + m.x + ',' + m.y : 'none');\n");
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(waiting) && clock.elapsed() < 10000)
+        QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(waiting)) << "the script did not start";
+    // The script is waiting now; the click makes the picture.
+    const QPoint origin = probe_->rect().topLeft();
+    TX_cs_mouseLeftClick(origin.x() + 50, origin.y() + 50);
+    EXPECT_TRUE(probe_->waitForLine(QStringLiteral("repainted toggled")))
+        << probe_->pending().join(" | ").toStdString();
+    const ScriptRun result = run.get();
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QPoint centre = origin + QPoint(PROBE_WIDTH / 2, 20);
+    EXPECT_TRUE(result.out.contains(QStringLiteral("found %1,%2").arg(centre.x()).arg(centre.y())))
+        << result.out.toStdString() << result.err.toStdString();
 }
 
 TEST_F(KitOnWayland, MissingPictureIsReportedNotClicked)

@@ -1,43 +1,17 @@
-// The wlroots backend's pure parts: text to code points and keysyms, the
+// The wlroots backend's pure parts: code points to keysyms, the
 // typing keymaps (compiled back by xkbcommon, as the compositor does), and
-// the stop key's combination as sway writes it.
+// the stop key's combination as sway writes it, desktop pixels over the
+// outputs' layout.
 #include <gtest/gtest.h>
 
 #include <xkbcommon/xkbcommon.h>
 
+#include "wayland/desktop_map.h"
 #include "wayland/sway_stop_key.h"
 #include "wayland/xkb_keymaps.h"
 
 namespace tavix::platform::wayland {
 namespace {
-
-TEST(WaylandParts, Utf8DecodesOrIsRefused)
-{
-    const struct {
-        std::string text;
-        bool valid;
-        std::u32string expected;
-    } cases[] = {
-        {"", true, U""},
-        {"abc", true, U"abc"},
-        {"\xc3\xa9", true, U"\u00e9"},
-        {"\xe4\xbd\xa0\xe5\xa5\xbd", true, U"\u4f60\u597d"},
-        {"\xf0\x9f\x98\x80", true, U"\U0001F600"},
-        {"\xc3", false, U""},              // cut short
-        {"\xe4\xbd", false, U""},          // cut short
-        {"\xff", false, U""},              // no such lead byte
-        {"\xc0\xaf", false, U""},          // overlong "/"
-        {"\xed\xa0\x80", false, U""},      // a surrogate
-        {"\xf4\x90\x80\x80", false, U""},  // past U+10FFFF
-        {"a\x80", false, U""},             // a stray continuation
-    };
-    for (const auto& c : cases) {
-        std::u32string decoded;
-        EXPECT_EQ(decodeUtf8(c.text, &decoded), c.valid) << c.text;
-        if (c.valid)
-            EXPECT_EQ(decoded, c.expected) << c.text;
-    }
-}
 
 TEST(WaylandParts, CodePointsBecomeKeysyms)
 {
@@ -94,6 +68,82 @@ TEST(WaylandParts, StopKeyCombinationIsWrittenAsSwayReadsIt)
               "Ctrl+Alt+Shift+x");
     EXPECT_EQ(swayCombination({modifier::kMeta, 0x70}), "Mod4+F1");
     EXPECT_EQ(swayCombination({0, 0x07}), "");  // a code without a key
+}
+
+TEST(WaylandParts, DesktopPixelsAreTheOutputsDevicePixels)
+{
+    struct Case {
+        const char* name;
+        std::vector<OutputGeometry> outputs;
+        int primary;
+        double scale;
+        std::vector<Rect> places;
+        Rect box;
+        bool mixed;
+    };
+    const Case cases[] = {
+        {"one unscaled",
+         {{{0, 0, 1920, 1080}, 1920, 1080}},
+         0,
+         1.0,
+         {{0, 0, 1920, 1080}},
+         {0, 0, 1920, 1080},
+         false},
+        {"scale 2",
+         {{{0, 0, 960, 540}, 1920, 1080}},
+         0,
+         2.0,
+         {{0, 0, 1920, 1080}},
+         {0, 0, 960, 540},
+         false},
+        {"scale 1.5",
+         {{{0, 0, 1280, 720}, 1920, 1080}},
+         0,
+         1.5,
+         {{0, 0, 1920, 1080}},
+         {0, 0, 1280, 720},
+         false},
+        {"a quarter turn",
+         {{{0, 0, 1080, 1920}, 1920, 1080}},
+         0,
+         1.0,
+         {{0, 0, 1080, 1920}},
+         {0, 0, 1080, 1920},
+         false},
+        {"second output left of the primary, same scale",
+         {{{-640, 0, 640, 360}, 1280, 720}, {{0, 0, 960, 540}, 1920, 1080}},
+         1,
+         2.0,
+         {{0, 0, 1920, 1080}, {-1280, 0, 1280, 720}},
+         {-640, 0, 1600, 540},
+         false},
+        {"mixed scales keep the primary only",
+         {{{0, 0, 960, 540}, 1920, 1080}, {{960, 0, 1280, 720}, 1280, 720}},
+         0,
+         2.0,
+         {{0, 0, 1920, 1080}},
+         {0, 0, 960, 540},
+         true},
+        {"a mode not yet known counts as unscaled",
+         {{{0, 0, 1920, 1080}, 0, 0}},
+         0,
+         1.0,
+         {{0, 0, 1920, 1080}},
+         {0, 0, 1920, 1080},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DesktopMap map = mapDesktop(c.outputs, c.primary);
+        EXPECT_DOUBLE_EQ(map.scale, c.scale);
+        EXPECT_EQ(map.places, c.places);
+        EXPECT_EQ(map.box, c.box);
+        EXPECT_EQ(map.mixedScales, c.mixed);
+        ASSERT_EQ(map.shown.size(), c.places.size());
+        EXPECT_EQ(map.shown.front(), c.primary);
+    }
+    EXPECT_TRUE(mapDesktop({}, 0).places.empty());
+    EXPECT_TRUE(mapDesktop({{{0, 0, 10, 10}, 10, 10}}, 3).places.empty());
 }
 
 }  // namespace

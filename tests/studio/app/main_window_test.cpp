@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "display.h"
+#include "held_stop_key.h"
 #include "exception_line_marker.h"
 #include "help_window.h"
 #include "main_window.h"
@@ -571,6 +572,20 @@ TEST_F(StudioWindow, HelpOpensTheScriptApiReferenceBesideTheProgram)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QUrl::fromLocalFile(expected));
     EXPECT_TRUE(opened.first().isLocalFile());
+}
+
+TEST_F(StudioWindow, WithoutTheGlobalKeyTheLogPanelSaysHowToStop)
+{
+    close();
+    // Another program holds the combination: the studio's grab is refused.
+    const test::HeldStopKey other;
+    ASSERT_TRUE(other.held());
+    open();
+    EXPECT_FALSE(window().stopKey()->isActive());
+    const QString log = window().findChild<QPlainTextEdit*>("infoView")->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("全局停止键 Ctrl+Alt+Shift+X 在此桌面不可用")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Shift+F5"))) << log.toStdString();
 }
 
 TEST_F(StudioWindow, GlobalStopKeyFromAnotherClientEndsALoopingScript)

@@ -1,7 +1,9 @@
 // The desktop's top-level windows as the window manager lists them: reading
 // their titles, owners and places, and asking the window manager to activate,
 // move, resize, minimise, maximise or close one. X11: the EWMH properties and
-// client messages; Windows: EnumWindows and the user32 window calls.
+// client messages; Windows: EnumWindows and the user32 window calls; wlroots:
+// the foreign-toplevel list, with places and processes from sway's IPC on sway
+// (0 on other compositors, which tell no client where windows are).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@ namespace tavix::platform {
 struct WindowInfo {
     std::uint64_t id = 0;
     std::string title;      // UTF-8
-    std::string className;  // X11: the WM_CLASS class; Windows: the window class
+    std::string className;  // WM_CLASS's class (X11), window class (Windows), app id (Wayland)
     std::int64_t pid = 0;   // 0 when the window does not say
     // The client area in desktop coordinates (without the window manager's frame).
     int x = 0, y = 0, width = 0, height = 0;
@@ -41,7 +43,8 @@ public:
     virtual bool close(std::uint64_t id) = 0;
 };
 
-// The desktop's windows; null (logged once per call) without a display.
+// The desktop's windows through the session's backend; null (logged once per
+// call) without a display or a window list.
 DesktopWindows* desktopWindows();
 
 }  // namespace tavix::platform

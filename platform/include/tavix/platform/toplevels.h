@@ -3,6 +3,7 @@
 // is active, and a request to activate one.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,10 +11,13 @@
 namespace tavix::platform {
 
 struct TopLevel {
+    // Stable for the window's life and never given to another window in this process.
+    std::uint64_t id = 0;
     std::string title;  // UTF-8
     std::string appId;
     bool active = false;
     bool minimized = false;
+    bool maximized = false;
 };
 
 // Nothing when the backend offers no such list.
