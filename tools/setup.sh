@@ -52,6 +52,8 @@ packages=(
   openbox x11-utils
   # the package check: the .deb's checks, a clean Debian root, containers (tools/package-check.sh)
   lintian desktop-file-utils mmdebstrap podman runc
+  # the Kubernetes Job's check (Debian's Python reads the YAML)
+  python3-yaml
   # fonts so that widgets and OCR fixtures render text (Symbola: symbols such as the
   # catalogue's camera, which the CJK and Latin fonts lack)
   fonts-dejavu-core fonts-wqy-microhei fonts-symbola

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
 {
     tavix::platform::qt::selectSessionQtPlatform();
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantor"));  // Wayland app id = menu entry
     const QStringList arguments = QCoreApplication::arguments();
     // Absolute, so that the running studio and the recent-file entry find it
     // from any folder.

@@ -2,8 +2,10 @@
 //   vantor-run [--timeout SECONDS] [--virtual-display] [--log-format text|json] script.js
 // log.info lines go to standard output, once; debug lines of the engine and
 // the host go to standard error, one line each; an uncaught exception goes to
-// standard error and gives exit code 1; a missing or unreadable file gives
-// exit code 2; the exit codes are listed by --help (runner_options.cpp).
+// standard error and gives exit code 1; a missing or unreadable file, or an
+// empty standard input, gives exit code 2; the exit codes are listed by --help
+// (runner_options.cpp). With --log-format json every line written is JSON,
+// refusals included; --help and --version print plain text.
 // Buttons and keys the script left down are released at the end, also after
 // an exception, the time limit or Ctrl-C / SIGTERM, which still end the
 // process by that signal.
@@ -36,17 +38,20 @@ constexpr int kDisplayWidth = 1920;
 constexpr int kDisplayHeight = 1080;
 constexpr int kDisplayStartMs = 30000;
 
-int usage(const char* reason)
+// A refused command line or script. In JSON one line that points at --help:
+// a log collector reads every line as a JSON object.
+int usage(LogFormat format, const QString& reason)
 {
-    if (reason)
-        std::fprintf(stderr, "vantor-run: %s\n", reason);
+    if (format == LogFormat::Json) {
+        writeRunnerLine(
+            stderr, format, QStringLiteral("error"),
+            QStringLiteral("vantor-run: %1 (vantor-run --help lists the options)").arg(reason));
+        return kExitUsage;
+    }
+    writeRunnerLine(stderr, format, QStringLiteral("error"),
+                    QStringLiteral("vantor-run: ") + reason);
     std::fputs(runnerUsage().toLocal8Bit().constData(), stderr);
     return kExitUsage;
-}
-
-int usage(const QString& reason)
-{
-    return usage(reason.toLocal8Bit().constData());
 }
 
 // Reads the script as the studio reads it: a script it would not open does not run here either.
@@ -60,8 +65,15 @@ bool readScript(const QString& path, QString* text, QString* error)
         *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
+    const QByteArray bytes = file.readAll();
+    // `podman run IMAGE` without -i, or a scheduler, gives an empty standard
+    // input: running nothing there would report a success.
+    if (path == QLatin1String("-") && bytes.trimmed().isEmpty()) {
+        *error = QStringLiteral("no script on standard input");
+        return false;
+    }
     ScriptEncoding encoding;
-    if (!decodeScript(file.readAll(), text, &encoding)) {
+    if (!decodeScript(bytes, text, &encoding)) {
         *error = QStringLiteral("cannot read %1: not text in UTF-8, UTF-16, UTF-32 or GB18030")
                      .arg(path);
         return false;
@@ -70,11 +82,13 @@ bool readScript(const QString& path, QString* text, QString* error)
 }
 
 // Starts the private display before anything opens a connection to one.
-bool startPrivateDisplay(tavix::platform::PrivateDisplay* display)
+bool startPrivateDisplay(tavix::platform::PrivateDisplay* display, LogFormat format)
 {
     std::string error;
     if (!display->start(kDisplayWidth, kDisplayHeight, kDisplayStartMs, &error)) {
-        std::fprintf(stderr, "vantor-run: no virtual display: %s\n", error.c_str());
+        writeRunnerLine(stderr, format, QStringLiteral("error"),
+                        QStringLiteral("vantor-run: no virtual display: %1")
+                            .arg(QString::fromStdString(error)));
         return false;
     }
     qputenv("DISPLAY", QByteArray::fromStdString(display->name()));
@@ -90,9 +104,12 @@ int runFile(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ParsedOptions parsed = parseRunnerOptions(arguments);
-    if (!parsed.error.isEmpty())
-        return usage(parsed.error);
     const RunnerOptions& options = parsed.options;
+    const LogFormat format = options.logFormat;
+    // From the start: Qt's own warnings keep to the format too.
+    installRunnerMessageHandler(format);
+    if (!parsed.error.isEmpty())
+        return usage(format, parsed.error);
     if (options.help) {
         std::fputs(runnerUsage().toLocal8Bit().constData(), stdout);
         return kExitDone;
@@ -105,18 +122,16 @@ int runFile(int argc, char** argv)
     QString text;
     QString error;
     if (!readScript(options.script, &text, &error))
-        return usage(error);
+        return usage(format, error);
     // Stopped at the very end of the process: made before anything connects to
     // it, it is destroyed after the engine's exit handlers, which still talk to
     // it (keys bound for typing are given back then). A server gone before them
     // would end the process from inside Xlib. A process that ends by a signal
     // takes it along (the server asked for that when it started).
     static tavix::platform::PrivateDisplay display;
-    if (options.virtualDisplay && !startPrivateDisplay(&display))
+    if (options.virtualDisplay && !startPrivateDisplay(&display, format))
         return kExitNoDisplay;
 
-    const LogFormat format = options.logFormat;
-    installRunnerMessageHandler(format);
     // Each log.info text is printed once, here, on standard output.
     Log::setDebugLines(false);
     TavixMgr* manager = TavixMgr::instance();

@@ -1,5 +1,7 @@
 // vantor-run's command line: the parser's table, and the options at work in a
 // real child process (time limit, private display, JSON lines).
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,6 +173,69 @@ TEST_F(RunnerProcess, JsonLinesParseKeepChineseAndTellTheLevel)
     EXPECT_TRUE(sawError) << result.err.data();
 }
 
+struct RefusalCase {
+    QStringList arguments;  // "SCRIPT": a script that would log "ran"
+    QByteArray input;
+    bool hideXvfb = false;  // a PATH without the X server
+    int exitCode;
+    QByteArray message;
+    bool json;
+};
+
+// Refused runs run nothing, say why on standard error, and keep to the log
+// format: with JSON every line is an object a collector parses.
+TEST_F(RunnerProcess, RefusalsRunNothingAndKeepToTheLogFormat)
+{
+    const QString script = write("log.info('ran');\n");
+    const RefusalCase cases[] = {
+        {{"--log-format", "json", "--frobnicate", "SCRIPT"},
+         {},
+         false,
+         2,
+         "unknown option --frobnicate",
+         true},
+        {{"--log-format=json", "missing.js"}, {}, false, 2, "cannot read missing.js", true},
+        {{"--log-format", "json", "SCRIPT", "other.js"},
+         {},
+         false,
+         2,
+         "expected exactly one script file",
+         true},
+        // `podman run IMAGE` without -i: standard input is empty.
+        {{"-"}, {}, false, 2, "no script on standard input", false},
+        {{"--log-format", "json", "-"}, " \n\t\n", false, 2, "no script on standard input", true},
+        {{"--log-format", "json", "--virtual-display", "SCRIPT"},
+         {},
+         true,
+         3,
+         "no virtual display",
+         true},
+        {{"--virtual-display", "SCRIPT"}, {}, true, 3, "no virtual display", false},
+    };
+    for (const RefusalCase& c : cases) {
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QRegularExpression("^SCRIPT$"), script);
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (c.hideXvfb)
+            environment.insert("PATH", dir_.filePath("no-programs-here"));
+        const RunResult result = run(arguments, environment, c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.data();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.data();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.data();
+        const QList<QByteArray> lines = result.err.trimmed().split('\n');
+        if (!c.json) {
+            EXPECT_FALSE(result.err.startsWith('{')) << result.err.data();
+            continue;
+        }
+        for (const QByteArray& line : lines) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            EXPECT_EQ(object.value("level").toString(), "error")
+                << "not a JSON line: " << line.data();
+        }
+    }
+}
+
 TEST_F(RunnerProcess, AScriptOnStandardInputRuns)
 {
     const RunResult result = run({"-"}, QProcessEnvironment::systemEnvironment(),
@@ -178,16 +244,21 @@ TEST_F(RunnerProcess, AScriptOnStandardInputRuns)
     EXPECT_EQ(result.out, "from stdin 2\n");
 }
 
-// Xvfb processes alive now (not zombies), by process id.
-QSet<QString> runningServers()
+// Xvfb processes alive now (not zombies) whose environment holds `marker`
+// ("NAME=value"), inherited from the run that started them: other tests
+// start and stop servers of their own meanwhile.
+QSet<QString> runningServers(const QByteArray& marker)
 {
     QSet<QString> servers;
     for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
         QFile status("/proc/" + pid + "/status");
+        QFile environ("/proc/" + pid + "/environ");
         if (!status.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = status.readAll();
-        if (text.startsWith("Name:\tXvfb\n") && !text.contains("State:\tZ"))
+        if (!text.startsWith("Name:\tXvfb\n") || text.contains("State:\tZ"))
+            continue;
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(marker))
             servers << pid;
     }
     return servers;
@@ -199,19 +270,33 @@ TEST_F(RunnerProcess, AVirtualDisplayServesARunWithoutDisplayAndIsGoneAfterIt)
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("QT_QPA_PLATFORM");
-    const QSet<QString> before = runningServers();
+    const QByteArray marker =
+        "TAVIX_RUN_TEST_MARK=" + QByteArray::number(QCoreApplication::applicationPid()) + "-"
+        + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    environment.insert(QString::fromLatin1(marker.split('=').first()),
+                       QString::fromLatin1(marker.split('=').last()));
     // Typing a character the layout lacks binds a spare key, given back at the
-    // exit: the server must still be there then, or the run ends in Xlib.
-    const RunResult result = run({"--virtual-display",
-                                  write("cs.mouseMove(321, 123);\n"
-                                        "cs.typeText('好');\n"
-                                        "log.info(getColor(5, 5));\n")},
-                                 environment);
-    EXPECT_EQ(result.exitCode, 0) << result.err.data();
+    // exit: the server must still be there then, or the run ends in Xlib. The
+    // wait at the end lets the test see the run's own server.
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir_.path());
+    process.start(qEnvironmentVariable("VANTOR_RUN"),
+                  {"--virtual-display",
+                   write("cs.mouseMove(321, 123);\n"
+                         "cs.typeText('好');\n"
+                         "log.info(getColor(5, 5));\n"
+                         "sleep(1500);\n")});
+    process.closeWriteChannel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !runningServers(marker).isEmpty(); }, 20000))
+        << "the run's own Xvfb was never seen";
+    ASSERT_TRUE(process.waitForFinished(60000)) << "vantor-run did not finish";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().data();
     // Xvfb's screen starts black; without a display the colour would be empty.
-    EXPECT_EQ(result.out, "#000000\n") << result.err.data();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runningServers() == before; }, 5000))
-        << "an Xvfb started by the run is still running";
+    EXPECT_EQ(process.readAllStandardOutput(), "#000000\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runningServers(marker).isEmpty(); }, 5000))
+        << "the Xvfb started by the run is still running";
 }
 
 TEST_F(RunnerProcess, TheTimeLimitStopsAnEndlessLoopReleasesWhatItHoldsAndExits124)
@@ -221,7 +306,7 @@ TEST_F(RunnerProcess, TheTimeLimitStopsAnEndlessLoopReleasesWhatItHoldsAndExits1
         GTEST_SKIP() << "needs an X display";
     const RunResult result = run({"--timeout", "1", write("cs.keyDown(16);\nwhile (true) {}\n")});
     EXPECT_EQ(result.exitCode, 124) << result.err.data();
-    EXPECT_LT(result.elapsedMs, 3000) << "one second of run, and the stop";
+    EXPECT_LT(result.elapsedMs, 2000) << "one second of run, and the stop";
     EXPECT_TRUE(result.err.contains("Released what the script still held down: key 16 (Shift)"))
         << result.err.data();
     Window root = 0, child = 0;
@@ -243,7 +328,7 @@ TEST_F(RunnerProcess, TheTimeLimitStopsALongTextBeingTyped)
     const RunResult result =
         run({"--timeout", "1", write("cs.typeText(new Array(3001).join('x'), 20);\n")});
     EXPECT_EQ(result.exitCode, 124) << result.err.data();
-    EXPECT_LT(result.elapsedMs, 3000) << "one second of run, and the stop";
+    EXPECT_LT(result.elapsedMs, 2000) << "one second of run, and the stop";
     EXPECT_TRUE(result.err.contains("typeText: interrupted after")) << result.err.data();
 }
 
