@@ -30,6 +30,11 @@ constexpr std::uint32_t kEvdevOffset = 8;
 // two hundred key requests; one that finds it full while the compositor is busy
 // breaks the connection for good.
 constexpr int kKeysBetweenRoundTrips = 64;
+// At most a key a millisecond. The compositor queues the focused window's key
+// events in a buffer of bounded size and drops a client that falls that far
+// behind: a program busy for a moment must not be closed by a long text typed
+// at full speed. Still faster than typing on X11.
+constexpr std::chrono::milliseconds kBatchTime{kKeysBetweenRoundTrips};
 
 std::uint32_t nowMs()
 {
@@ -195,6 +200,7 @@ int VirtualKeyboard::typeText(const std::u32string& text, int delayMs,
     }
     bool ok = true;
     int typed = 0;
+    auto batchStart = std::chrono::steady_clock::now();
     sendModifiers(0);
     for (const std::vector<std::uint32_t>& run : typingRuns(keysyms)) {
         if (typing::stopped(stop))
@@ -220,6 +226,11 @@ int VirtualKeyboard::typeText(const std::u32string& text, int delayMs,
                 typing::pauseUnlessStopped(delayMs, stop);
             } else if (typed % kKeysBetweenRoundTrips == 0) {
                 ok = session_.roundtrip() && ok;
+                const auto early = batchStart + kBatchTime - std::chrono::steady_clock::now();
+                if (early.count() > 0)
+                    typing::pauseUnlessStopped(
+                        int(std::chrono::ceil<std::chrono::milliseconds>(early).count()), stop);
+                batchStart = std::chrono::steady_clock::now();
             }
         }
         ok = session_.roundtrip() && ok;

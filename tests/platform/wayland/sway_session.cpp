@@ -227,13 +227,15 @@ void ProbeClient::drain()
 QString ProbeClient::typedText(int count, QStringList* seen)
 {
     QString typed;
+    int counted = 0;
     QElapsedTimer clock;
     clock.start();
     do {
-        // Reads what has come, taking no line.
+        // Reads what has come, taking no line; only lines new since the last
+        // pass are counted, so that a long text costs its length once.
         waitFor([](const QString&) { return false; }, 20);
-        typed.clear();
-        for (const QString& line : lines_) {
+        for (; counted < lines_.size(); ++counted) {
+            const QString& line = lines_.at(counted);
             if (line.startsWith("text "))
                 typed += line.mid(5);
             else if (line == "key Return down")

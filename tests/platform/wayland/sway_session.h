@@ -51,9 +51,9 @@ public:
     // Forgets every line received so far.
     void drain();
     // What was typed once `count` characters have come (or 5 s have passed):
-    // text lines, and Return and Tab presses as "\n" and "\t". Counted afresh
-    // from every line so far each time lines arrive; the lines are then
-    // forgotten. `seen` gets the lines it counted from.
+    // text lines, and Return and Tab presses as "\n" and "\t". Every line
+    // since the call is counted once, whatever reads it came in; the lines
+    // are then forgotten. `seen` gets the lines it counted from.
     QString typedText(int count, QStringList* seen = nullptr);
 
 private:

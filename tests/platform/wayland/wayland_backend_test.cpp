@@ -210,7 +210,7 @@ TEST_F(WaylandBackend, TypeTextArrivesExactly)
         QStringLiteral("你好，世界。自动化测试"),
         QStringLiteral("Grüße, café\tnaïve\nline two ✓"),
         // Longer than the client library's buffer holds between two flushes.
-        QString(8000, QLatin1Char('x')),
+        QString(3000, QLatin1Char('x')),
     };
     for (const QString& text : cases) {
         probe_->drain();
