@@ -28,18 +28,6 @@ namespace {
 
 namespace platform = tavix::platform;
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(25);
-    }
-    return true;
-}
-
 // The studio's node in sway's tree: the first whose name contains "Lumora".
 QJsonObject studioNode(const QJsonObject& node)
 {

@@ -92,6 +92,20 @@ QByteArray swaymsg(const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
 QRect swayWindowRect(const QString& appId, const QString& title)
 {
     const QJsonDocument tree = QJsonDocument::fromJson(

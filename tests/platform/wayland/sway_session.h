@@ -28,6 +28,10 @@ QRect swayWindowRect(const QString& appId, const QString& title = {});
 // Runs a swaymsg command; its reply.
 QByteArray swaymsg(const QStringList& arguments);
 
+// Waits until `done` holds, at most `timeoutMs`, handling this thread's Qt
+// events meanwhile where there is an application; whether it held.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
 class ProbeClient {
 public:
     // Starts the client with `title` and waits until its window is shown,

@@ -182,15 +182,6 @@ protected:
     }
 };
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 TEST(QtOnSway, WidgetReceivesExactInput)
 {
     TAVIX_REQUIRE_SWAY();

@@ -26,18 +26,6 @@ unsigned pixelAt(const platform::PixelBuffer& grab, int x, int y)
     return (unsigned(p[2]) << 16) | (unsigned(p[1]) << 8) | p[0];
 }
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 void sway(const QString& command)
 {
     swaymsg(command.split(QLatin1Char(' ')));

@@ -44,15 +44,6 @@ namespace platform = tavix::platform;
 constexpr char kQtAppId[] = "tavix-qt-probe";
 constexpr unsigned kQtColour = 0x3060a0;
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 QJsonArray windowList()
 {
     const char* json = TX_window_list();
