@@ -156,11 +156,7 @@ mkdir "$work/job-scripts"
 printf 'log.info("index zero");\n' >"$work/job-scripts/a.js"
 printf 'log.info("index one under " + app.run("cat", ["/proc/1/comm"]).stdout.trim());\n' \
   >"$work/job-scripts/b.js"
-/usr/bin/python3 -c '
-import json, sys, yaml
-robot = yaml.safe_load(open(sys.argv[1]))["spec"]["template"]["spec"]["containers"][0]
-open(sys.argv[2], "w").write(json.dumps(robot["command"]))
-open(sys.argv[3], "w").write(robot["args"][0])' \
+/usr/bin/python3 deploy/checks/robots-job-check.py --write-command \
   deploy/kubernetes/robots-job.yaml "$work/job-command" "$work/job-args"
 code=0
 "${podman[@]}" run --rm "${limits[@]}" -e JOB_COMPLETION_INDEX=1 -v "$work/job-scripts:/scripts:ro" \

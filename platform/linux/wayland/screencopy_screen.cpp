@@ -1,7 +1,6 @@
 #include "screencopy_screen.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -27,6 +26,17 @@ bool blueFirst(std::uint32_t format)
 bool redFirst(std::uint32_t format)
 {
     return format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
+}
+
+// The smallest rectangle holding both.
+Rect united(const Rect& a, const Rect& b)
+{
+    const long long left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const long long right =
+        std::max(static_cast<long long>(a.x) + a.width, static_cast<long long>(b.x) + b.width);
+    const long long bottom =
+        std::max(static_cast<long long>(a.y) + a.height, static_cast<long long>(b.y) + b.height);
+    return {int(left), int(top), int(right - left), int(bottom - top)};
 }
 
 // The part of `a` inside `b`; empty when none.
@@ -173,13 +183,13 @@ PixelBuffer ScreencopyScreen::grab(const Rect& area)
 
 std::vector<Monitor> ScreencopyScreen::monitors()
 {
-    std::vector<Monitor> result;
-    for (const Rect& place : session_.screens())
-        result.push_back(Monitor{place, 1.0, result.empty()});
     std::lock_guard<std::mutex> guard(session_.lock());
-    const double scale = session_.desktop().scale;
-    for (Monitor& monitor : result)
-        monitor.scale = scale;
+    // Monitors come and go: their announcements are handled first.
+    session_.roundtrip();
+    const DesktopMap map = session_.desktop();
+    std::vector<Monitor> result;
+    for (const Rect& place : map.places)
+        result.push_back(Monitor{place, map.scale, result.empty()});
     return result;
 }
 
@@ -188,16 +198,12 @@ PixelBuffer ScreencopyScreen::grabDesktop(const Rect& area)
     std::lock_guard<std::mutex> guard(session_.lock());
     std::vector<const Output*> shown;
     const DesktopMap map = session_.desktop(&shown);
-    long long left = 0, top = 0, right = 0, bottom = 0;
-    for (std::size_t i = 0; i < map.places.size(); ++i) {
-        const Rect& p = map.places[i];
-        left = i ? std::min<long long>(left, p.x) : p.x;
-        top = i ? std::min<long long>(top, p.y) : p.y;
-        right = std::max(i ? right : LLONG_MIN, static_cast<long long>(p.x) + p.width);
-        bottom = std::max(i ? bottom : LLONG_MIN, static_cast<long long>(p.y) + p.height);
-    }
-    const Rect bounds{int(left), int(top), int(right - left), int(bottom - top)};
-    if (shown.empty() || area.isWholeScreen() || !bounds.contains(area))
+    if (shown.empty() || area.isWholeScreen())
+        return {};
+    Rect bounds = map.places.front();
+    for (const Rect& place : map.places)
+        bounds = united(bounds, place);
+    if (!bounds.contains(area))
         return {};
     const Rect wanted = area;
     PixelBuffer result = PixelBuffer::allocate(wanted.width, wanted.height);

@@ -69,30 +69,18 @@ public:
 
     bool minimize(std::uint64_t id) override
     {
-        if (!listed(id, "minimize"))
-            return false;
-        if (swayReachable()) {
-            logLine(named("minimize")
-                    + "sway does not minimise windows (it ignores the request); the window is"
-                      " left as it is");
-            return false;
-        }
-        return ask(id, "minimize", Request::Minimize,
-                   [](const TopLevel& window) { return window.minimized; });
+        return askUnlessSway(id, "minimize", Request::Minimize,
+                             "sway does not minimise windows (it ignores the request); the window "
+                             "is left as it is",
+                             [](const TopLevel& window) { return window.minimized; });
     }
 
     bool maximize(std::uint64_t id) override
     {
-        if (!listed(id, "maximize"))
-            return false;
-        if (swayReachable()) {
-            logLine(named("maximize")
-                    + "sway does not maximise windows (it ignores the request; it tiles them);"
-                      " a floating window can be resized instead");
-            return false;
-        }
-        return ask(id, "maximize", Request::Maximize,
-                   [](const TopLevel& window) { return window.maximized; });
+        return askUnlessSway(id, "maximize", Request::Maximize,
+                             "sway does not maximise windows (it ignores the request; it tiles "
+                             "them); a floating window can be resized instead",
+                             [](const TopLevel& window) { return window.maximized; });
     }
 
     bool close(std::uint64_t id) override { return ask(id, "close", Request::Close, nullptr); }
@@ -200,6 +188,20 @@ private:
         logLine(named(what) + "the compositor did not do it within "
                 + std::to_string(kConfirmTime.count()) + " ms");
         return false;
+    }
+
+    // A request sway ignores: refused with `refusal` there rather than
+    // answered by a wait that would fail; asked elsewhere.
+    bool askUnlessSway(std::uint64_t id, const char* what, Request request, const char* refusal,
+                       const std::function<bool(const TopLevel&)>& done)
+    {
+        if (!listed(id, what))
+            return false;
+        if (swayReachable()) {
+            logLine(named(what) + refusal);
+            return false;
+        }
+        return ask(id, what, request, done);
     }
 
     // Whether sway's IPC answers here (a connection is kept, and made again
